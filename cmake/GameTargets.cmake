@@ -1,0 +1,31 @@
+# Helpers that give every target of ours the same warnings and layout rules.
+
+set(GAME_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# game_library(NAME FOLDER DEPS...) builds one library from every .cpp under
+# src/FOLDER. Globbing keeps adding a file a one-step change; CONFIGURE_DEPENDS
+# makes a new file trigger a re-configure.
+function(game_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# game_test(NAME FOLDER LIBS...) builds one test program from every
+# *_test.cpp under tests/FOLDER and registers each test case with CTest.
+function(game_test name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    GAME_CONTENT_DIR="${GAME_CONTENT_DIR}"
+    GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
