@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 
-#define GAME_ASSERT(condition, message)                                                   \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            ::engine::Log().critical("assertion failed: {} ({}:{}): {}", #condition,      \
-                                     __FILE__, __LINE__, message);                        \
-            ::engine::Log().flush();                                                      \
-            std::abort();                                                                 \
-        }                                                                                 \
+#define GAME_ASSERT(condition, message)                                                        \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            ::engine::Log().critical("assertion failed: {} ({}:{}): {}", #condition, __FILE__, \
+                                     __LINE__, message);                                       \
+            ::engine::Log().flush();                                                           \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)

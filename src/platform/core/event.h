@@ -77,8 +77,7 @@ public:
 
     [[nodiscard]] Subscription Subscribe(Listener listener) {
         const std::uint64_t id = ++_state->nextId;
-        _state->entries.push_back(
-            Entry{id, std::make_shared<Listener>(std::move(listener)), true});
+        _state->entries.push_back(Entry{id, std::make_shared<Listener>(std::move(listener)), true});
         return Subscription(std::weak_ptr<void>(_state), &Event::RemoveById, id);
     }
 

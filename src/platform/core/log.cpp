@@ -55,13 +55,17 @@ LogCapture::~LogCapture() {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
 }
 
-const std::vector<std::string>& LogCapture::Lines() const { return _sink->lines; }
+const std::vector<std::string>& LogCapture::Lines() const {
+    return _sink->lines;
+}
 
 bool LogCapture::Contains(const std::string& fragment) const {
     return std::any_of(_sink->lines.begin(), _sink->lines.end(),
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
-void LogCapture::Clear() { _sink->lines.clear(); }
+void LogCapture::Clear() {
+    _sink->lines.clear();
+}
 
 }  // namespace engine

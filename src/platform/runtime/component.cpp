@@ -1,0 +1,58 @@
+#include "platform/runtime/component.h"
+
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const {
+    return _entity->GetTransform();
+}
+
+World& Component::GetWorld() const {
+    return _entity->GetWorld();
+}
+
+const Time& Component::GetTime() const {
+    return _entity->GetWorld().GetTime();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _entity->ActiveInHierarchy() && !_entity->_deferHooks;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_destroyed || !_entity->ActiveInHierarchy() || _entity->_deferHooks) {
+        return;
+    }
+    if (enabled) {
+        GetWorld().ActivateComponent(this);
+    } else if (_enabledState) {
+        _enabledState = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!_entity->ActiveInHierarchy() || _destroyed) {
+        // Routines never run on inactive entities; the routine is dropped.
+        return {};
+    }
+    return GetWorld().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(this);
+}
+
+}  // namespace engine

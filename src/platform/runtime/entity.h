@@ -1,0 +1,175 @@
+// A thing in a scene: name, tag, layer, active flag, a transform, children and
+// components. The world owns every entity; destroying one destroys its
+// children. Keep Ref<Entity> rather than Entity* across frames.
+#pragma once
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class Entity final : public Object {
+public:
+    Entity(World& world, std::string name);
+    ~Entity() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    // Layer index 0..31; names come from the world's layer table.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsBeingDestroyed() const { return _destroyRequested; }
+    bool SurvivesSceneChange() const;
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+    World& GetWorld() const { return *_world; }
+
+    Entity* Parent() const { return _parent; }
+    // Moves this entity under parent (nullptr: to the scene root). With
+    // worldPositionStays the world position is kept, else the local one.
+    void SetParent(Entity* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return _children.size(); }
+    Entity* GetChild(std::size_t index) const { return _children[index].get(); }
+    // Child by name or by a path of names ("Panel/Button"), active or not.
+    Entity* FindChild(std::string_view path) const;
+    // Names from the scene root down to this entity, joined by '/'.
+    std::string Path() const;
+    Entity* Root();
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+                out.push_back(t);
+            }
+        }
+    }
+    // This entity first, then its children depth-first.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (const auto& child : _children) {
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return;
+        }
+        GetComponents(out);
+        for (const auto& child : _children) {
+            child->GetComponentsInChildren(out, includeInactive);
+        }
+    }
+    // This entity first, then its ancestors.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Entity* e = this; e != nullptr; e = e->_parent) {
+            if (!includeInactive && !e->_activeInHierarchy) {
+                continue;
+            }
+            if (T* t = e->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    std::size_t ComponentCount() const { return _components.size(); }
+    Component* GetComponentAt(std::size_t index) const { return _components[index].get(); }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    Component* AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
+
+    World* _world;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _deferHooks = false;  // built inside Instantiate or a scene build; hooks run at its end
+    bool _destroyRequested = false;
+    bool _survives = false;
+    Entity* _parent = nullptr;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Entity>> _children;
+};
+
+namespace detail {
+template <typename T>
+constexpr std::uint8_t HookBitsOf() {
+    std::uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) {
+        bits |= 1;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) {
+        bits |= 2;
+    }
+    return bits;
+}
+}  // namespace detail
+
+template <typename T, typename... Args>
+T* Entity::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T*>(AttachComponent(std::move(component), detail::HookBitsOf<T>()));
+}
+
+template <typename T>
+T* Component::GetComponent() const {
+    return _entity->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _entity->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return _entity->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

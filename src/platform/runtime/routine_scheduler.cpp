@@ -1,0 +1,182 @@
+#include "platform/runtime/routine_scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Frame totals are sums of float steps; a deadline this close counts as met.
+constexpr double kTimeEpsilon = 1e-6;
+
+void ResumeAfterTimedWait(Routine::Handle h, WaitKind kind) {
+    auto& p = h.promise();
+    p.carryValid = true;
+    p.carryKind = kind;
+    p.carryTime = p.deadline;
+    p.wait = WaitKind::None;
+    h.resume();
+    if (!h.done()) {
+        p.carryValid = false;
+    }
+}
+
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
+
+void RoutineScheduler::Bind(Routine::Handle h) {
+    h.promise().scheduler = this;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    if (!routine.Valid()) {
+        return {};
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->id = ++_nextId;
+    entry->owner = owner;
+    entry->handle = routine.Release();
+    Bind(entry->handle);
+    Entry* e = entry.get();
+    _entries.push_back(std::move(entry));
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    const RoutineHandle result{e->id};
+    if (e->handle.done() || e->stopRequested) {
+        Stop(result);
+        return {};
+    }
+    return result;
+}
+
+void RoutineScheduler::Destroy(Entry& e) {
+    if (e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = *_entries[i];
+        if (e.id != handle.id || !e.handle) {
+            continue;
+        }
+        if (e.running) {
+            e.stopRequested = true;
+            return;
+        }
+        Destroy(e);
+        if (_tickDepth == 0) {
+            _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (auto& entry : _entries) {
+        if (entry->owner == owner && entry->handle) {
+            if (entry->running) {
+                entry->stopRequested = true;
+            } else {
+                Destroy(*entry);
+            }
+        }
+    }
+    if (_tickDepth == 0) {
+        std::erase_if(_entries, [](const auto& e) { return !e->handle; });
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (auto& entry : _entries) {
+        if (entry->running) {
+            entry->stopRequested = true;
+        } else {
+            Destroy(*entry);
+        }
+    }
+    if (_tickDepth == 0) {
+        _entries.clear();
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return std::any_of(_entries.begin(), _entries.end(), [&](const auto& e) {
+        return e->id == handle.id && e->handle && !e->stopRequested;
+    });
+}
+
+bool RoutineScheduler::Advance(Routine::Handle h) {
+    auto& p = h.promise();
+    switch (p.wait) {
+        case WaitKind::Child:
+            if (Advance(p.child)) {
+                auto& cp = p.child.promise();
+                p.carryValid = cp.carryValid;
+                p.carryKind = cp.carryKind;
+                p.carryTime = cp.carryTime;
+                p.child.destroy();
+                p.child = {};
+                p.wait = WaitKind::None;
+                h.resume();
+                if (!h.done()) {
+                    p.carryValid = false;
+                }
+            }
+            break;
+        case WaitKind::NextFrame:
+            if (Frame() > p.suspendFrame) {
+                p.wait = WaitKind::None;
+                h.resume();
+            }
+            break;
+        case WaitKind::ScaledTime:
+            if (Frame() > p.suspendFrame && ScaledNow() >= p.deadline - kTimeEpsilon) {
+                ResumeAfterTimedWait(h, WaitKind::ScaledTime);
+            }
+            break;
+        case WaitKind::RealTime:
+            if (Frame() > p.suspendFrame && RealNow() >= p.deadline - kTimeEpsilon) {
+                ResumeAfterTimedWait(h, WaitKind::RealTime);
+            }
+            break;
+        case WaitKind::Until:
+            if (Frame() > p.suspendFrame && p.predicate && p.predicate()) {
+                p.predicate = nullptr;
+                p.wait = WaitKind::None;
+                h.resume();
+            }
+            break;
+        case WaitKind::None:
+            break;
+    }
+    return h.done();
+}
+
+void RoutineScheduler::Tick() {
+    ++_tickDepth;
+    const std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* e = _entries[i].get();
+        if (!e->handle || e->stopRequested) {
+            continue;
+        }
+        e->running = true;
+        const bool finished = Advance(e->handle);
+        e->running = false;
+        if (finished || e->stopRequested) {
+            Destroy(*e);
+        }
+    }
+    --_tickDepth;
+    if (_tickDepth == 0) {
+        std::erase_if(_entries, [](const auto& e) { return !e->handle || e->stopRequested; });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Owns every running routine of a world and resumes them once a frame, in
+// start order. Stopping a routine while it runs is deferred until it
+// suspends, so a routine may deactivate its own entity safely.
+#pragma once
+
+#include "platform/runtime/object.h"
+#include "platform/runtime/routine.h"
+#include "platform/runtime/time.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class RoutineScheduler final {
+public:
+    explicit RoutineScheduler(const Time& time) : _time(&time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine to its first wait; returns an empty handle when it
+    // finished without waiting.
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component* owner);
+    void StopEverything();
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t Count() const { return _entries.size(); }
+
+    // One frame: resumes each routine whose wait is over.
+    void Tick();
+
+    double ScaledNow() const { return _time->FrameScaledTime(); }
+    double RealNow() const { return _time->RealtimeSinceStartup(); }
+    std::int64_t Frame() const { return _time->FrameCount(); }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        const Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopRequested = false;
+    };
+
+    // Resumes h (or its innermost child) when its wait is over; true when h finished.
+    bool Advance(Routine::Handle h);
+    void Bind(Routine::Handle h);
+    void Destroy(Entry& e);
+
+    const Time* _time;
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::uint64_t _nextId = 0;
+    int _tickDepth = 0;
+};
+
+}  // namespace engine

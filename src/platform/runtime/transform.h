@@ -1,0 +1,66 @@
+// Position, rotation and scale of an entity relative to its parent. World
+// values are composed up the parent chain on demand and cached until this
+// transform or an ancestor changes. Rotation is Euler degrees (z, then x,
+// then y); a 180° turn about y mirrors the entity horizontally.
+#pragma once
+
+#include "platform/math/affine.h"
+#include "platform/math/vec.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Entity;
+
+class Transform final {
+public:
+    explicit Transform(Entity& owner) : _owner(&owner) {}
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p);
+    Vec3 LocalEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vec3 degrees);
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 Position() const { return WorldMatrix().t; }
+    void SetPosition(Vec3 worldPosition);
+    // World rotation as Euler degrees; exact for the usual z-only and y-flip cases.
+    Vec3 EulerAngles() const;
+    void SetEulerAngles(Vec3 worldDegrees);
+    // Product of the scales up the chain (ignores shear from rotated parents).
+    Vec3 LossyScale() const;
+
+    void Translate(Vec3 delta) { SetPosition(Position() + delta); }
+    // +x of this transform in world space (mirrored entities face -x).
+    Vec3 Right() const;
+    Vec3 Up() const;
+
+    Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().TransformPoint(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const {
+        return WorldMatrix().Inverse().TransformPoint(world);
+    }
+
+    const Affine& WorldMatrix() const;
+    Entity& GetEntity() const { return *_owner; }
+    Transform* Parent() const;
+
+    // Bumped on every change of this transform or an ancestor, so systems
+    // that mirror positions (physics bodies) can tell when to re-sync.
+    std::uint64_t ChangeCount() const { return _changeCount; }
+
+    // Called by Entity when the parent changes or an ancestor moved.
+    void MarkDirty();
+
+private:
+    Entity* _owner;
+    Vec3 _localPosition{};
+    Vec3 _localEuler{};
+    Vec3 _localScale{1.0f, 1.0f, 1.0f};
+    mutable Affine _world{};
+    mutable bool _dirty = true;
+    std::uint64_t _changeCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "platform/runtime/world.h"
+
+#include "platform/core/assert.h"
+#include "platform/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World::World(WorldOptions options) : _random(options.seed), _routines(_time), _scenes(*this) {
+    _time._fixedDeltaTime = options.fixedDeltaTime;
+    _layerNames[0] = "Default";
+}
+
+World::~World() {
+    std::vector<Entity*> roots;
+    for (const auto& r : _roots) {
+        roots.push_back(r.get());
+    }
+    for (Entity* r : roots) {
+        DestroyTree(r);
+    }
+    _routines.StopEverything();
+    _services.clear();
+    while (!_ownedServices.empty()) {
+        _ownedServices.pop_back();
+    }
+}
+
+// --- entities -----------------------------------------------------------
+
+Entity* World::CreateEntity(std::string name, Entity* parent) {
+    auto owned = std::make_unique<Entity>(*this, std::move(name));
+    Entity* e = owned.get();
+    e->_parent = parent;
+    e->_activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
+    if (parent != nullptr) {
+        parent->_children.push_back(std::move(owned));
+        e->_transform.MarkDirty();
+    } else {
+        _roots.push_back(std::move(owned));
+    }
+    if (!_constructionStack.empty()) {
+        e->_deferHooks = true;
+        _constructionStack.back().push_back(e);
+    }
+    ++_entityCount;
+    return e;
+}
+
+void World::Destroy(Entity* entity, float delay) {
+    if (entity == nullptr || entity->_destroyRequested) {
+        return;
+    }
+    if (delay <= 0.0f) {
+        entity->_destroyRequested = true;
+        _pendingDestroys.push_back({entity, nullptr, -1.0});
+    } else {
+        _pendingDestroys.push_back({entity, nullptr, _time._time + static_cast<double>(delay)});
+    }
+}
+
+void World::Destroy(Component* component) {
+    if (component == nullptr || component->_destroyRequested) {
+        return;
+    }
+    component->_destroyRequested = true;
+    _pendingDestroys.push_back({nullptr, component, -1.0});
+}
+
+void World::DestroyImmediate(Entity* entity) {
+    if (entity != nullptr) {
+        DestroyTree(entity);
+    }
+}
+
+void World::DontDestroyOnLoad(Entity* entity) {
+    if (entity != nullptr) {
+        entity->Root()->_survives = true;
+    }
+}
+
+Entity* World::FindEntity(std::string_view path, bool includeInactive) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : _roots) {
+        if (root->_name != rootName || root->_destroyRequested) {
+            continue;
+        }
+        Entity* found =
+            slash == std::string_view::npos ? root.get() : root->FindChild(path.substr(slash + 1));
+        if (found != nullptr && (includeInactive || found->ActiveInHierarchy())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Entity> World::Detach(Entity* e) {
+    auto& list = e->_parent != nullptr ? e->_parent->_children : _roots;
+    auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
+    GAME_ASSERT(it != list.end(), "entity missing from its parent");
+    std::unique_ptr<Entity> owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+World::ConstructionScope::ConstructionScope(World& world) : _world(world) {
+    _world._constructionStack.emplace_back();
+}
+
+World::ConstructionScope::~ConstructionScope() {
+    std::vector<Entity*> built = std::move(_world._constructionStack.back());
+    _world._constructionStack.pop_back();
+    std::vector<Ref<Entity>> refs(built.begin(), built.end());
+    for (const Ref<Entity>& ref : refs) {
+        Entity* e = ref.Get();
+        if (e == nullptr) {
+            continue;
+        }
+        e->_deferHooks = false;
+        for (std::size_t i = 0; i < e->_components.size() && e->_activeInHierarchy; ++i) {
+            _world.ActivateComponent(e->_components[i].get());
+        }
+    }
+}
+
+// --- lifecycle ----------------------------------------------------------
+
+void World::RegisterComponent(Component* c) {
+    if ((c->_hooks & Component::kHasUpdate) != 0) {
+        c->_updateIndex = static_cast<std::int32_t>(_updateList.size());
+        _updateList.push_back(c);
+    }
+    if ((c->_hooks & Component::kHasFixedUpdate) != 0) {
+        c->_fixedIndex = static_cast<std::int32_t>(_fixedList.size());
+        _fixedList.push_back(c);
+    }
+    _startQueue.emplace_back(c);
+}
+
+void World::UnregisterComponent(Component* c) {
+    if (c->_updateIndex >= 0) {
+        _updateList[static_cast<std::size_t>(c->_updateIndex)] = nullptr;
+        c->_updateIndex = -1;
+        _updateListsDirty = true;
+    }
+    if (c->_fixedIndex >= 0) {
+        _fixedList[static_cast<std::size_t>(c->_fixedIndex)] = nullptr;
+        c->_fixedIndex = -1;
+        _updateListsDirty = true;
+    }
+}
+
+void World::ActivateComponent(Component* c) {
+    if (c->_destroyed) {
+        return;
+    }
+    if (!c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+    }
+    if (c->_enabled && !c->_enabledState && !c->_destroyed && c->_entity->_activeInHierarchy) {
+        c->_enabledState = true;
+        c->OnEnable();
+    }
+}
+
+void World::OnBecameActive(Entity* e) {
+    e->_activeInHierarchy = true;
+    if (!e->_deferHooks) {
+        for (std::size_t i = 0; i < e->_components.size(); ++i) {
+            if (!e->_activeInHierarchy) {
+                return;
+            }
+            ActivateComponent(e->_components[i].get());
+        }
+    }
+    for (std::size_t i = 0; i < e->_children.size(); ++i) {
+        if (!e->_activeInHierarchy) {
+            return;
+        }
+        Entity* child = e->_children[i].get();
+        if (child->_activeSelf && !child->_activeInHierarchy) {
+            OnBecameActive(child);
+        }
+    }
+}
+
+void World::OnBecameInactive(Entity* e) {
+    e->_activeInHierarchy = false;
+    for (std::size_t i = 0; i < e->_components.size(); ++i) {
+        Component* c = e->_components[i].get();
+        _routines.StopAll(c);
+        if (c->_enabledState) {
+            c->_enabledState = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < e->_children.size(); ++i) {
+        Entity* child = e->_children[i].get();
+        if (child->_activeInHierarchy) {
+            OnBecameInactive(child);
+        }
+    }
+}
+
+void World::CallOnDestroy(Entity* e) {
+    e->_destroyRequested = true;
+    for (std::size_t i = 0; i < e->_components.size(); ++i) {
+        Component* c = e->_components[i].get();
+        if (c->_destroyed) {
+            continue;
+        }
+        c->_destroyed = true;
+        c->_destroyRequested = true;
+        _routines.StopAll(c);
+        UnregisterComponent(c);
+        if (c->_awoken) {
+            c->OnDestroy();
+        }
+    }
+    for (std::size_t i = 0; i < e->_children.size(); ++i) {
+        CallOnDestroy(e->_children[i].get());
+    }
+    --_entityCount;
+}
+
+void World::DestroyTree(Entity* e) {
+    if (e->_activeInHierarchy) {
+        OnBecameInactive(e);
+    }
+    CallOnDestroy(e);
+    std::unique_ptr<Entity> owned = Detach(e);
+    owned.reset();
+}
+
+void World::ProcessDestroys() {
+    // Destroys requested by OnDestroy hooks are handled in the same pass.
+    for (int guard = 0; guard < 64 && !_pendingDestroys.empty(); ++guard) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : _pendingDestroys) {
+            (p.at < 0.0 || p.at <= _time._time + 1e-9 ? due : later).push_back(p);
+        }
+        _pendingDestroys = std::move(later);
+        if (due.empty()) {
+            return;
+        }
+        for (const PendingDestroy& p : due) {
+            if (Entity* e = p.entity.Get()) {
+                DestroyTree(e);
+            } else if (Component* c = p.component.Get()) {
+                if (c->_enabledState) {
+                    c->_enabledState = false;
+                    c->OnDisable();
+                }
+                if (!c->_destroyed) {
+                    c->_destroyed = true;
+                    _routines.StopAll(c);
+                    UnregisterComponent(c);
+                    if (c->_awoken) {
+                        c->OnDestroy();
+                    }
+                }
+                auto& list = c->_entity->_components;
+                std::erase_if(list, [c](const auto& owned) { return owned.get() == c; });
+            }
+        }
+    }
+}
+
+void World::UnloadSceneEntities() {
+    std::vector<Entity*> doomed;
+    for (const auto& root : _roots) {
+        if (!root->_survives) {
+            doomed.push_back(root.get());
+        }
+    }
+    for (Entity* e : doomed) {
+        DestroyTree(e);
+    }
+}
+
+void World::CompactUpdateLists() {
+    if (!_updateListsDirty) {
+        return;
+    }
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index) {
+        std::size_t out = 0;
+        for (Component* c : list) {
+            if (c != nullptr) {
+                c->*index = static_cast<std::int32_t>(out);
+                list[out++] = c;
+            }
+        }
+        list.resize(out);
+    };
+    compact(_updateList, &Component::_updateIndex);
+    compact(_fixedList, &Component::_fixedIndex);
+    _updateListsDirty = false;
+}
+
+// --- frame --------------------------------------------------------------
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    _phaseHooks[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void World::RunPhase(FramePhase phase) {
+    auto& hooks = _phaseHooks[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        hooks[i]();
+    }
+}
+
+void World::RunStarts() {
+    std::vector<Ref<Component>> waiting;
+    const std::size_t count = _startQueue.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ref<Component> ref = _startQueue[i];
+        Component* c = ref.Get();
+        if (c == nullptr || c->_destroyed || c->_started) {
+            continue;
+        }
+        if (c->IsActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        } else {
+            waiting.push_back(ref);
+        }
+    }
+    for (std::size_t i = count; i < _startQueue.size(); ++i) {
+        waiting.push_back(_startQueue[i]);
+    }
+    _startQueue = std::move(waiting);
+}
+
+void World::RunFixedUpdates() {
+    const std::size_t count = _fixedList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _fixedList[i];
+        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+            c->FixedUpdate();
+        }
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t count = _updateList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _updateList[i];
+        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+}
+
+void World::Step(float unscaledDeltaSeconds) {
+    const float unscaled = std::max(0.0f, unscaledDeltaSeconds);
+    const float scaled = std::min(unscaled, _time._maximumDeltaTime) * _time._timeScale;
+    _time._unscaledDeltaTime = unscaled;
+    _time._deltaTime = scaled;
+    _time._realTime += static_cast<double>(unscaled);
+    _time._time += static_cast<double>(scaled);
+    ++_time._frameCount;
+
+    _mainThread.Drain();
+    RunPhase(FramePhase::Input);
+    RunStarts();
+
+    _time._fixedAccumulator += static_cast<double>(scaled);
+    const double fixed = static_cast<double>(_time._fixedDeltaTime);
+    while (fixed > 0.0 && _time._fixedAccumulator + 1e-9 >= fixed) {
+        _time._fixedAccumulator -= fixed;
+        _time._fixedTime += fixed;
+        _time._inFixedStep = true;
+        RunFixedUpdates();
+        RunPhase(FramePhase::Physics);
+        _time._inFixedStep = false;
+    }
+
+    RunUpdates();
+    _routines.Tick();
+    RunPhase(FramePhase::Tweens);
+    ProcessDestroys();
+    _scenes.ApplyPendingLoad();
+    RunPhase(FramePhase::EndOfFrame);
+    CompactUpdateLists();
+    RunPhase(FramePhase::Render);
+}
+
+// --- layers -------------------------------------------------------------
+
+void World::SetLayerName(int layer, std::string name) {
+    GAME_ASSERT(layer >= 0 && layer < 32, "layers are 0..31");
+    _layerNames[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+const std::string& World::LayerName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? _layerNames[static_cast<std::size_t>(layer)] : none;
+}
+
+int World::NameToLayer(std::string_view name) const {
+    for (std::size_t i = 0; i < _layerNames.size(); ++i) {
+        if (!_layerNames[i].empty() && _layerNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::uint32_t World::GetMask(std::initializer_list<std::string_view> names) const {
+    std::uint32_t mask = 0;
+    for (std::string_view n : names) {
+        const int layer = NameToLayer(n);
+        if (layer >= 0) {
+            mask |= 1u << static_cast<unsigned>(layer);
+        }
+    }
+    return mask;
+}
+
+}  // namespace engine
