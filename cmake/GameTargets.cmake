@@ -22,7 +22,7 @@ function(game_test name folder)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GAME_CONTENT_DIR="${GAME_CONTENT_DIR}"
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
