@@ -22,7 +22,7 @@
 namespace engine {
 
 // One named argument of a text: "{level}" in "Level {level}". Integers,
-// floats (written shortest, 0.5f as "0.5") and strings; format specs such as
+// floats (written shortest, 0.5f as "0.5") and strings; format options such as
 // "{amount:>4}" or "{ratio:.1f}" apply as in fmt.
 struct StringArgument {
     using Value = std::variant<std::string, std::int64_t, float, double>;
