@@ -78,9 +78,11 @@ public:
             case Type::string:
                 return String(value.get_ref<const std::string&>());
             case Type::array:
-                return Array(value, depth + 1);
             case Type::object:
-                return Object(value, depth + 1);
+                if (depth + 1 > kMaxDepth) {
+                    return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                }
+                return value.is_array() ? Array(value, depth + 1) : Object(value, depth + 1);
             case Type::binary:
                 return Fail("binary values have no JSON text");
             case Type::discarded:
@@ -156,9 +158,6 @@ private:
     }
 
     bool Array(const nlohmann::ordered_json& value, int depth) {
-        if (depth > kMaxDepth) {
-            return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
         out += '[';
         std::size_t index = 0;
         for (const auto& element : value) {
@@ -179,9 +178,6 @@ private:
     }
 
     bool Object(const nlohmann::ordered_json& value, int depth) {
-        if (depth > kMaxDepth) {
-            return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
         out += '{';
         bool first = true;
         for (const auto& [key, member] : value.items()) {
