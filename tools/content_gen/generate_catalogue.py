@@ -55,7 +55,9 @@ FACTIONS = [
         ],
     },
 ]
-COMING_SOON = {"id": 4, "key": "Elves", "entry": "factionElves", "stars": 0}
+# Announced only: its threshold lies beyond every star the campaign pays, so
+# it is never unlocked or written to a save.
+COMING_SOON = {"id": 4, "key": "Elves", "entry": "factionElves", "stars": 999}
 
 LEVELS_PER_FACTION = 12
 # Branching map: each level opens the levels listed (1-based).
