@@ -90,8 +90,8 @@ def lower_first(text):
     return text[0].lower() + text[1:]
 
 
-def make_unit(faction, index, spec):
-    key, melee, hp, dmg, speed, reach, cooldown, stars, price, tier = spec
+def make_unit(faction, index, row):
+    key, melee, hp, dmg, speed, reach, cooldown, stars, price, tier = row
     name = unit_name(faction, key)
     folder = faction["key"].lower()
     snake = "".join("_" + c.lower() if c.isupper() else c for c in key).lstrip("_")
@@ -139,9 +139,9 @@ def spawn_entries(enemy, level_number, max_unit_level):
     unit_level = min(max_unit_level, 1 + (level_number - 1) // 2)
     entries = []
     for i in range(kinds):
-        spec = enemy["units"][i]
+        row = enemy["units"][i]
         entries.append({
-            "Unit": unit_name(enemy, spec[0]),
+            "Unit": unit_name(enemy, row[0]),
             "Level": unit_level,
             "SpawnProbability": max(1, 6 - i),
             "ExtraCooldownTime": r1(max(0.5, 4.0 - 0.3 * level_number)),
@@ -187,7 +187,7 @@ def factions_json():
                 "BannerVictory": "banners/%s_victory" % f["key"].lower(),
                 "BannerDefeat": "banners/%s_defeat" % f["key"].lower(),
             },
-            "Units": [make_unit(f, i, spec) for i, spec in enumerate(f["units"])],
+            "Units": [make_unit(f, i, row) for i, row in enumerate(f["units"])],
             "Levels": make_levels(f, findex),
         })
     c = COMING_SOON
@@ -223,7 +223,7 @@ def products_json():
 
 
 def arena_json():
-    everyone = [(f, spec) for f in FACTIONS for spec in f["units"]]
+    everyone = [(f, row) for f in FACTIONS for row in f["units"]]
     chapters = []
     names = ["Bronze Ring", "Silver Ring", "Golden Ring"]
     for c in range(3):
@@ -238,9 +238,9 @@ def arena_json():
                 "Lanes": min(5, 3 + n // 12),
                 "UnitsCrossedToWin": 5 + n // 5,
                 "EnemySpawnConfiguration": [
-                    {"Unit": unit_name(f, spec[0]), "Level": unit_level,
+                    {"Unit": unit_name(f, row[0]), "Level": unit_level,
                      "SpawnProbability": 3, "ExtraCooldownTime": r1(max(0.5, 2.5 - 0.06 * n))}
-                    for f, spec in picks],
+                    for f, row in picks],
                 "RegularCurrencyReward": 150 + 20 * n,
                 "SpecialCurrencyReward": 3 if n % 5 == 0 else 0,
             })
