@@ -116,8 +116,9 @@ private:
 
 // A timeline of tweens and callbacks played as one tween. Its parts follow
 // its clock, pause and loops; their own time base is ignored, endless parts
-// play once, and parts cannot be controlled on their own. Build it before it
-// starts playing: parts added later are refused.
+// play once, and parts cannot be controlled on their own. Its timeline is
+// linear (SetEase does nothing on it). Build it before it starts playing:
+// parts added later are refused and stay tweens of their own.
 class Sequence final : public TweenHandle<Sequence> {
 public:
     Sequence() = default;
