@@ -1,6 +1,7 @@
 // Value tweens in a running world: frame-exact timing, delay, loops, yoyo,
 // relative ends, real against scaled time, kill against complete, pausing,
 // owners that die or hide mid-tween, and callbacks that change the tweens.
+#include "platform/core/log.h"
 #include "platform/runtime/world.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_engine.h"
@@ -75,6 +76,24 @@ TEST_F(TweenTest, OneSecondTweenEndsOnFrameSixtyWithTheExactEndValue) {
     EXPECT_EQ(completeFrames, (std::vector<std::int64_t>{60}));
     EXPECT_FALSE(floatTween.IsActive());
     EXPECT_EQ(Tweens().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, FrameStepsThatSumShortStillEndOnTheirFrame) {
+    // float(0.01) is a little under 0.01, so a hundred steps fall short of 1 s.
+    float value = 0.0f;
+    float looped = 0.0f;
+    Drive(value, 1.0f, 1.0f);
+    Tweens()
+        .To([&] { return looped; }, [&](float v) { looped = v; }, 1.0f, 0.25f)
+        .SetLoops(4)
+        .OnStepComplete([&] { stepFrames.push_back(Frame()); });
+    for (int i = 0; i < 100; ++i) {
+        World().Step(0.01f);
+    }
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(completeFrames, (std::vector<std::int64_t>{100}));
+    // Four loop ends of the looped tween, and the single one of the first.
+    EXPECT_EQ(stepFrames, (std::vector<std::int64_t>{25, 50, 75, 100, 100}));
 }
 
 TEST_F(TweenTest, DelayWaitsAndTakesTheStartValueWhenItEnds) {
@@ -154,6 +173,25 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     EXPECT_EQ(value, atKill);
     EXPECT_TRUE(completeFrames.empty());
     EXPECT_EQ(stepFrames.size(), 20u);
+}
+
+TEST_F(TweenTest, CompletingAnEndlessYoyoOnItsWayBackEndsOnTheEndValue) {
+    float value = 0.0f;
+    Tween t = Drive(value, 1.0f, 0.5f).SetLoops(engine::kInfiniteLoops, LoopType::Yoyo);
+    Step(45);
+    t.Complete();
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(stepFrames, (std::vector<std::int64_t>{30, 45, 45}));
+    EXPECT_EQ(completeFrames, (std::vector<std::int64_t>{45}));
+}
+
+TEST_F(TweenTest, ZeroLengthTweenSetsItsEndOnTheFirstFrameEvenWhenEndless) {
+    float value = 0.0f;
+    Tween t = Drive(value, 2.0f, 0.0f).SetLoops(engine::kInfiniteLoops);
+    Step();
+    EXPECT_EQ(value, 2.0f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completeFrames, (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(TweenTest, RelativeEndIsAChangeFromTheStartEveryLoop) {
@@ -237,6 +275,11 @@ TEST_F(TweenTest, HandlesOfFinishedOrEmptyTweensAreHarmless) {
     none.Kill(true);
     EXPECT_FALSE(none.IsActive());
     EXPECT_EQ(none.Elapsed(), 0.0f);
+
+    engine::LogCapture capture;
+    Tween noSetter = Tweens().To([] { return 0.0f; }, std::function<void(float)>{}, 1.0f, 1.0f);
+    EXPECT_FALSE(noSetter.IsActive());
+    EXPECT_TRUE(capture.Contains("needs both a getter and a setter"));
 }
 
 TEST_F(TweenTest, PausedTweenStandsStillUntilPlayed) {
