@@ -10,6 +10,17 @@ namespace {
 // Positions are sums of float frame steps; a loop end this close is reached.
 constexpr double kEps = 1e-6;
 
+// Above zero while parts jump to a loop's start or end (a restart loop);
+// a jump passes no timeline callbacks. Tweens run on the main thread only.
+int gJumpDepth = 0;
+
+struct JumpScope {
+    JumpScope() { ++gJumpDepth; }
+    ~JumpScope() { --gJumpDepth; }
+    JumpScope(const JumpScope&) = delete;
+    JumpScope& operator=(const JumpScope&) = delete;
+};
+
 void Fire(const Callback& callback) {
     if (callback) {
         const Callback keep = callback;  // the callback may replace itself
@@ -304,6 +315,9 @@ void TweenCore::RenderTimeline(double a, double b, bool includeA) {
         for (std::size_t i = 0; i < items.size() && !killed; ++i) {
             const Item& item = items[i];
             if (item.callback) {
+                if (gJumpDepth > 0) {
+                    continue;
+                }
                 const bool after = item.at > a + kEps || (includeA && item.at >= a - kEps);
                 if (after && item.at <= b + kEps) {
                     Fire(item.callback);
@@ -328,7 +342,7 @@ void TweenCore::RenderTimeline(double a, double b, bool includeA) {
     for (std::size_t i = items.size(); i-- > 0 && !killed;) {
         const Item& item = items[i];
         if (item.callback) {
-            if (item.at >= b - kEps && item.at < a - kEps) {
+            if (gJumpDepth == 0 && item.at >= b - kEps && item.at < a - kEps) {
                 Fire(item.callback);
             }
             continue;
@@ -349,6 +363,7 @@ void TweenCore::RenderTimeline(double a, double b, bool includeA) {
 }
 
 void TweenCore::RewindParts() {
+    const JumpScope jump;
     for (std::size_t i = items.size(); i-- > 0 && !killed;) {
         TweenCore* part = items[i].tween.get();
         if (part == nullptr || part->killed || !part->started) {
@@ -359,10 +374,13 @@ void TweenCore::RewindParts() {
             continue;
         }
         part->Goto(0.0);
+        // A rewound sequence begins afresh: its callbacks at 0 run again.
+        part->currentLoop = -1;
     }
 }
 
 void TweenCore::FastForwardParts() {
+    const JumpScope jump;
     for (std::size_t i = 0; i < items.size() && !killed; ++i) {
         TweenCore* part = items[i].tween.get();
         if (part == nullptr || part->killed) {

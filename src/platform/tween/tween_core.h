@@ -38,9 +38,10 @@ class TweenCore final {
 public:
     enum class Kind : std::uint8_t { Value, Sequence };
 
+    // One entry of a sequence's timeline: a part or a callback, never both.
     struct Item {
-        double at = 0.0;
-        std::shared_ptr<TweenCore> tween;  // or
+        double at = 0.0;  // seconds from the sequence's start, after its delay
+        std::shared_ptr<TweenCore> tween;
         Callback callback;
     };
 

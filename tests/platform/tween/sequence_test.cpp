@@ -155,6 +155,17 @@ TEST_F(SequenceTest, NestedSequencePlaysBackwardsInsideAYoyo) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+TEST_F(SequenceTest, NestedSequenceReplaysItsCallbacksWhenItsParentRestarts) {
+    Sequence inner = Tweens()
+                         .NewSequence()
+                         .AppendCallback(Noter("inner.begin"))
+                         .Append(Part("x", a, 1.0f, 0.5f));
+    Tweens().NewSequence().Append(inner.AsTween()).SetLoops(2);
+    Step(60);
+    EXPECT_EQ(log, (Log{"inner.begin@1", "x.start@1", "x.end@30", "inner.begin@31", "x.end@60"}));
+    EXPECT_EQ(a, 1.0f);
+}
+
 TEST_F(SequenceTest, SequenceClockRulesItsParts) {
     Sequence real =
         Tweens().NewSequence().Append(Part("A", a, 1.0f, 1.0f)).SetTimeBase(TimeBase::Real);
