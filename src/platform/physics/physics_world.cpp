@@ -376,21 +376,22 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 std::erase(a->_touching, b);
                 std::erase(b->_touching, a);
             }
-            if (TellSide(ev.a, ev.aBody, ev.b, enter, ev.disabled)) {
-                TellSide(ev.b, ev.bBody, ev.a, enter, ev.disabled);
-            }
+            // An enter is finished for both sides even if a callback ends
+            // it; its exit comes next, so every listener hears a pair.
+            TellSide(ev.a, ev.aBody, ev.b, enter, ev.disabled);
+            TellSide(ev.b, ev.bBody, ev.a, enter, ev.disabled);
         }
         events.clear();
         delivering = false;
     }
 
     // Calls the hook on the components of self's entity and of its body's
-    // entity. False once an enter is no longer true (a callback ended it).
-    bool TellSide(const Ref<Collider2D>& self, const Ref<Entity>& bodyEntity,
+    // entity, as long as both colliders live.
+    void TellSide(const Ref<Collider2D>& self, const Ref<Entity>& bodyEntity,
                   const Ref<Collider2D>& other, bool enter, const Ref<Collider2D>& disabled) {
         const Collider2D* selfNow = self.Get();
         if (selfNow == nullptr) {
-            return true;
+            return;
         }
         const Ref<Entity> entities[2] = {&selfNow->GetEntity(), bodyEntity};
         const bool ownDisable = !enter && disabled == self;
@@ -403,10 +404,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 Collider2D* s = self.Get();
                 Collider2D* o = other.Get();
                 if (e == nullptr || s == nullptr || o == nullptr) {
-                    return true;
-                }
-                if (enter && !Touching(*s, *o)) {
-                    return false;
+                    return;
                 }
                 if (k >= e->ComponentCount()) {
                     break;
@@ -424,7 +422,6 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 }
             }
         }
-        return true;
     }
 
     // --- transforms ----------------------------------------------------
