@@ -103,6 +103,13 @@ bool PolygonsOverlap(const b2Vec2* a, int countA, const b2Vec2* b, int countB) {
     return !separatedOnEdgesOf(a, countA, b, countB) && !separatedOnEdgesOf(b, countB, a, countA);
 }
 
+// Live physics worlds by World, so that a query finds its physics with a
+// scan of (usually) one entry instead of a service look-up by type.
+std::vector<std::pair<const World*, PhysicsWorld*>>& LiveWorlds() {
+    static std::vector<std::pair<const World*, PhysicsWorld*>> live;
+    return live;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilter {
@@ -581,6 +588,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
 PhysicsWorld::PhysicsWorld(World& world) : _world(world), _impl(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    std::erase(LiveWorlds(), std::pair<const World*, PhysicsWorld*>(&_world, this));
     // Normally every collider left with its entity; anything still here must
     // not reach back into a freed world.
     for (Impl::BodyRecord& r : _impl->bodies) {
@@ -603,13 +611,19 @@ PhysicsWorld& PhysicsWorld::Install(World& world) {
         return *existing;
     }
     PhysicsWorld* physics = world.AddService(std::make_unique<PhysicsWorld>(world));
+    LiveWorlds().emplace_back(&world, physics);
     world.AddPhaseHook(FramePhase::Physics,
                        [physics] { physics->Step(physics->_world.GetTime().FixedDeltaTime()); });
     return *physics;
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
-    return world.GetService<PhysicsWorld>();
+    for (const auto& [owner, physics] : LiveWorlds()) {
+        if (owner == &world) {
+            return physics;
+        }
+    }
+    return nullptr;
 }
 
 void PhysicsWorld::SetLayers(const LayerCollisionMatrix& layers) {

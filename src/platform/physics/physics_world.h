@@ -43,6 +43,7 @@ public:
 
     // The world's physics, added (with its frame hook) on first use.
     static PhysicsWorld& Install(World& world);
+    // The physics Install added to world, or null.
     static PhysicsWorld* Find(const World& world);
 
     PhysicsSettings& Settings() { return _settings; }
