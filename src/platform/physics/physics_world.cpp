@@ -55,8 +55,8 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-b2Fixture* FixtureOf(const Collider2D& c, void* fixture) {
-    (void)c;
+// Colliders keep their fixture untyped so that no Box2D name reaches a header.
+b2Fixture* FixtureOf(void* fixture) {
     return static_cast<b2Fixture*>(fixture);
 }
 
@@ -261,7 +261,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     }
 
     void Reshape(Collider2D& c, const b2Transform& xf) {
-        auto* shape = static_cast<b2PolygonShape*>(FixtureOf(c, c._fixture)->GetShape());
+        auto* shape = static_cast<b2PolygonShape*>(FixtureOf(c._fixture)->GetShape());
         ShapeFor(c, xf, *shape);
     }
 
@@ -315,7 +315,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         BodyRecord& r = Record(index);
         // Box2D ends the fixture's contacts right here; the exits it queues
         // find their pairs already told (or dropped) and are skipped.
-        r.body->DestroyFixture(FixtureOf(c, c._fixture));
+        r.body->DestroyFixture(FixtureOf(c._fixture));
         std::erase(r.colliders, &c);
         c._fixture = nullptr;
         c._bodyIndex = -1;
@@ -454,7 +454,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 const int layer = c->GetEntity().Layer();
                 if (layer != c->_layer) {
                     c->_layer = std::clamp(layer, 0, LayerCollisionMatrix::kLayerCount - 1);
-                    FixtureOf(*c, c->_fixture)->Refilter();
+                    FixtureOf(c->_fixture)->Refilter();
                 }
                 const std::uint64_t change = c->GetTransform().ChangeCount();
                 if (moved || change != c->_syncedChange) {
@@ -630,7 +630,7 @@ void PhysicsWorld::SetLayers(const LayerCollisionMatrix& layers) {
     _layers = layers;
     for (Impl::BodyRecord& r : _impl->bodies) {
         for (Collider2D* c : r.colliders) {
-            FixtureOf(*c, c->_fixture)->Refilter();
+            FixtureOf(c->_fixture)->Refilter();
         }
     }
 }
