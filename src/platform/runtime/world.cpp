@@ -42,7 +42,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     }
     if (!_constructionStack.empty()) {
         e->_deferHooks = true;
-        _constructionStack.back().push_back(e);
+        _constructionStack.back().emplace_back(e);
     }
     ++_entityCount;
     return e;
@@ -110,10 +110,9 @@ World::ConstructionScope::ConstructionScope(World& world) : _world(world) {
 }
 
 World::ConstructionScope::~ConstructionScope() {
-    std::vector<Entity*> built = std::move(_world._constructionStack.back());
+    std::vector<Ref<Entity>> built = std::move(_world._constructionStack.back());
     _world._constructionStack.pop_back();
-    std::vector<Ref<Entity>> refs(built.begin(), built.end());
-    for (const Ref<Entity>& ref : refs) {
+    for (const Ref<Entity>& ref : built) {
         Entity* e = ref.Get();
         if (e == nullptr) {
             continue;

@@ -178,7 +178,7 @@ private:
     };
     std::vector<PendingDestroy> _pendingDestroys;
 
-    std::vector<std::vector<Entity*>> _constructionStack;
+    std::vector<std::vector<Ref<Entity>>> _constructionStack;
     std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FramePhase::Count)>
         _phaseHooks;
     std::array<std::string, 32> _layerNames;

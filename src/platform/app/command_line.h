@@ -1,0 +1,42 @@
+// The game program's flags. Parsing never exits or prints: it returns the
+// options or an error text, and the program prints usage and exits 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GameOptions {
+    enum class WindowMode { Default, Windowed, Fullscreen };
+
+    WindowMode windowMode = WindowMode::Default;
+    int width = 1280;
+    int height = 720;
+    bool sizeGiven = false;
+    std::string dataDir;  // empty: the user's preferences folder
+    bool headless = false;
+    std::optional<double> maxSeconds;
+    std::string scriptFile;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string reportFile;
+    std::string logLevel = "info";
+    std::string contentDir;  // empty: the content folder found next to the program
+    // Battle watching: faction and level index of the catalogue, and the bot.
+    std::optional<std::pair<int, int>> startLevel;
+    bool autoplay = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<GameOptions> options;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
+
+}  // namespace engine

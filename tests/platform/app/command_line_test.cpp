@@ -1,0 +1,58 @@
+// The game program's flags: good ones set options, bad ones give a message.
+#include "platform/app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const auto r = ParseCommandLine({"--headless", "--size", "800x600", "--data-dir", "/tmp/d",
+                                     "--max-seconds", "2.5", "--script", "s.json", "--seed", "7",
+                                     "--report", "r.json", "--log-level", "debug", "--start-level",
+                                     "1:3", "--autoplay", "--fullscreen"});
+    ASSERT_TRUE(r.options) << r.error;
+    const auto& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(*o.maxSeconds, 2.5);
+    EXPECT_EQ(o.scriptFile, "s.json");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_EQ(o.logLevel, "debug");
+    EXPECT_EQ(o.startLevel, std::make_pair(1, 3));
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.windowMode, engine::GameOptions::WindowMode::Fullscreen);
+}
+
+struct BadFlags {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadFlags> {};
+
+TEST_P(CommandLineErrors, SayWhatIsWrong) {
+    const auto r = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors,
+                         ::testing::Values(BadFlags{{"--frobnicate"}, "unknown flag --frobnicate"},
+                                           BadFlags{{"--size"}, "--size needs WxH"},
+                                           BadFlags{{"--size", "big"}, "--size big"},
+                                           BadFlags{{"--size", "10x10"}, "between 320x200"},
+                                           BadFlags{{"--max-seconds", "-1"}, "positive number"},
+                                           BadFlags{{"--max-seconds", "nan"}, "positive number"},
+                                           BadFlags{{"--seed", "x"}, "non-negative integer"},
+                                           BadFlags{{"--log-level", "loud"},
+                                                    "debug, info, warning or error"},
+                                           BadFlags{{"--start-level", "3"}, "expected F:L"},
+                                           BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
+                                           BadFlags{{"--script"}, "--script needs a file"}));
+
+}  // namespace

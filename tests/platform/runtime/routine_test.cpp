@@ -1,0 +1,164 @@
+// Routines: timing on scaled and real time, stopping with their owner, and
+// nested routines.
+#include "platform/runtime/world.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::NextFrame;
+using engine::Routine;
+using engine::WaitRealSeconds;
+using engine::WaitSeconds;
+using engine::WaitUntil;
+
+class Host final : public engine::Component {
+public:
+    std::vector<std::int64_t> fires;
+    int steps = 0;
+
+    Routine Every(float seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await WaitSeconds{seconds};
+            fires.push_back(GetTime().FrameCount());
+        }
+    }
+    Routine RealEvery(float seconds) {
+        for (;;) {
+            co_await WaitRealSeconds{seconds};
+            fires.push_back(GetTime().FrameCount());
+        }
+    }
+    Routine Child() {
+        ++steps;
+        co_await WaitSeconds{0.5f};
+        ++steps;
+    }
+    Routine Parent() {
+        co_await Child();
+        fires.push_back(GetTime().FrameCount());
+        co_await Child();
+        fires.push_back(GetTime().FrameCount());
+    }
+    Routine DeactivatesItself() {
+        co_await NextFrame{};
+        ++steps;
+        GetEntity().SetActive(false);
+        ++steps;  // the rest of this resume still runs; the routine ends at its next wait
+        co_await NextFrame{};
+        ++steps;
+    }
+};
+
+class RoutineTest : public ::testing::Test, public testing_support::TestWorld {
+protected:
+    Host* host = World().CreateEntity("Host")->AddComponent<Host>();
+};
+
+TEST_F(RoutineTest, RunsToFirstWaitAtStart) {
+    host->StartRoutine(host->Child());
+    EXPECT_EQ(host->steps, 1);
+}
+
+TEST_F(RoutineTest, RepeatedWaitsDoNotDriftOverAThousandFrames) {
+    // 0.1 s at 1/60 s frames is exactly 6 frames; carried deadlines keep
+    // every fire on a multiple of 6 even though float frame steps do not sum
+    // to whole tenths.
+    host->StartRoutine(host->Every(0.1f, 1000));
+    Step(1000);
+    ASSERT_EQ(host->fires.size(), 166u);
+    for (std::size_t i = 0; i < host->fires.size(); ++i) {
+        EXPECT_EQ(host->fires[i], static_cast<std::int64_t>((i + 1) * 6)) << "fire " << i;
+    }
+}
+
+TEST_F(RoutineTest, LongFrameCatchesUpOneWaitPerFrame) {
+    host->StartRoutine(host->Every(0.1f, 3));
+    World().Step(0.25f);  // two deadlines pass in one frame
+    EXPECT_EQ(host->fires.size(), 1u);
+    World().Step(0.01f);
+    EXPECT_EQ(host->fires.size(), 2u) << "the second wait started from the first one's deadline";
+}
+
+TEST_F(RoutineTest, ScaledWaitStandsStillAtTimeScaleZeroWhileRealWaitGoesOn) {
+    auto* other = World().CreateEntity("Other")->AddComponent<Host>();
+    host->StartRoutine(host->Every(0.5f, 10));
+    other->StartRoutine(other->RealEvery(0.5f));
+    World().GetTime().SetTimeScale(0.0f);
+    RunSeconds(2.0);
+    EXPECT_TRUE(host->fires.empty());
+    EXPECT_EQ(other->fires.size(), 4u);
+    World().GetTime().SetTimeScale(1.0f);
+    RunSeconds(0.5);
+    EXPECT_EQ(host->fires.size(), 1u);
+}
+
+TEST_F(RoutineTest, StopsWhenOwnerIsDeactivatedOrDestroyed) {
+    const auto handle = host->StartRoutine(host->Every(0.1f, 100));
+    Step(6);
+    EXPECT_EQ(host->fires.size(), 1u);
+    host->GetEntity().SetActive(false);
+    EXPECT_FALSE(World().Routines().IsRunning(handle));
+    host->GetEntity().SetActive(true);
+    Step(60);
+    EXPECT_EQ(host->fires.size(), 1u) << "a stopped routine does not come back on reactivation";
+
+    host->StartRoutine(host->Every(0.1f, 100));
+    World().Destroy(&host->GetEntity());
+    Step(60);
+    EXPECT_EQ(World().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, ADeactivatedEntityCannotStartRoutines) {
+    host->GetEntity().SetActive(false);
+    EXPECT_FALSE(host->StartRoutine(host->Every(0.1f, 1)));
+}
+
+TEST_F(RoutineTest, RoutineMayDeactivateItsOwnEntity) {
+    host->StartRoutine(host->DeactivatesItself());
+    Step(3);
+    EXPECT_EQ(host->steps, 2);
+    EXPECT_EQ(World().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
+    const auto a = host->StartRoutine(host->Every(0.1f, 100));
+    const auto b = host->StartRoutine(host->Every(0.1f, 100));
+    host->StopRoutine(a);
+    Step(6);
+    EXPECT_FALSE(World().Routines().IsRunning(a));
+    EXPECT_TRUE(World().Routines().IsRunning(b));
+    EXPECT_EQ(host->fires.size(), 1u);
+}
+
+TEST_F(RoutineTest, AwaitedChildRoutineResumesParentWhenItEnds) {
+    host->StartRoutine(host->Parent());
+    Step(30);
+    ASSERT_EQ(host->fires.size(), 1u);
+    EXPECT_EQ(host->fires[0], 30);
+    Step(30);
+    ASSERT_EQ(host->fires.size(), 2u);
+    EXPECT_EQ(host->fires[1], 60) << "the second child starts from the first one's deadline";
+    EXPECT_EQ(host->steps, 4);
+}
+
+TEST_F(RoutineTest, WaitUntilChecksEachFrameAfterTheWaitBegan) {
+    bool open = true;
+    int done = 0;
+    struct Waiter final : engine::Component {
+        Routine Run(bool* flag, int* count) {
+            co_await WaitUntil{[flag] { return *flag; }};
+            ++*count;
+        }
+    };
+    auto* w = World().CreateEntity("W")->AddComponent<Waiter>();
+    w->StartRoutine(w->Run(&open, &done));
+    EXPECT_EQ(done, 0) << "an already true condition still waits for the next frame";
+    Step();
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace

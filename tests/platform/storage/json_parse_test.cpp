@@ -1,0 +1,82 @@
+#include "platform/storage/json_io.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::json::kMaxDepth;
+using engine::json::Parse;
+
+std::string NestedArrays(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string NestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "{\"a\":";
+    }
+    text += "1";
+    text += std::string(depth, '}');
+    return text;
+}
+
+TEST(JsonParse, ReadsADocumentKeepingMemberOrder) {
+    const engine::json::ParseResult result = Parse(R"({"z":1,"a":[true,null,0.5],"m":"x"})");
+    ASSERT_TRUE(result.ok) << result.error;
+    std::string order;
+    for (const auto& [key, value] : result.value.items()) {
+        order += key;
+    }
+    EXPECT_EQ(order, "zam");
+    EXPECT_EQ(result.value["a"][2].get<double>(), 0.5);
+}
+
+TEST(JsonParse, NullDocumentIsADocument) {
+    const engine::json::ParseResult result = Parse("null");
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.value.is_null());
+}
+
+TEST(JsonParse, DumpOfParsedTextGivesTheSameText) {
+    const std::string text = R"({"TotalPlaytime":0.1,"Factions":{"0":{"Levels":{}}},"ids":["a"]})";
+    const engine::json::ParseResult parsed = Parse(text);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(engine::json::Dump(parsed.value).text, text);
+}
+
+class ParseRefuses : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ParseRefuses, ReturnsTheReadersMessageInsteadOfThrowing) {
+    const engine::json::ParseResult result = Parse(GetParam());
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("parse error"), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonParse, ParseRefuses,
+                         ::testing::Values("", "{", "{\"a\":}", "[1,2", "nul", "{} trailing",
+                                           "{\"a\":1,}", "// comment\n{}", "\"caf\xe9\"", "[1e]"));
+
+TEST(JsonParse, AcceptsNestingUpToTheLimit) {
+    EXPECT_TRUE(Parse(NestedArrays(kMaxDepth)).ok);
+    EXPECT_TRUE(Parse(NestedObjects(kMaxDepth)).ok);
+}
+
+TEST(JsonParse, RefusesNestingBeyondTheLimit) {
+    for (const std::string& text : {NestedArrays(kMaxDepth + 1), NestedObjects(kMaxDepth + 1)}) {
+        const engine::json::ParseResult result = Parse(text);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "the document is nested deeper than 256 levels");
+    }
+}
+
+TEST(JsonParse, HostileDeepNestingStopsEarlyWithoutCrashing) {
+    const std::string hostile(10'000'000, '[');
+    const engine::json::ParseResult result = Parse(hostile);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "the document is nested deeper than 256 levels");
+}
+
+}  // namespace
