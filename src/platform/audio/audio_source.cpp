@@ -10,7 +10,14 @@
 namespace engine {
 
 void AudioSource::Awake() {
-    _audio = GetWorld().GetService<AudioSystem>();
+    FindAudio();
+}
+
+AudioSystem* AudioSource::FindAudio() {
+    if (_audio == nullptr) {
+        _audio = GetWorld().GetService<AudioSystem>();
+    }
+    return _audio;
 }
 
 void AudioSource::OnEnable() {
@@ -61,7 +68,7 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::Play() {
-    if (_audio == nullptr || _clip == nullptr) {
+    if (FindAudio() == nullptr || _clip == nullptr) {
         return;
     }
     if (!IsActiveAndEnabled()) {
@@ -89,7 +96,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (_audio == nullptr || !IsActiveAndEnabled()) {
+    if (!IsActiveAndEnabled() || FindAudio() == nullptr) {
         return false;
     }
     Forget();

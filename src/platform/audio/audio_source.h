@@ -54,6 +54,9 @@ private:
         float scale;
     };
     void Forget();
+    // The service, looked up again until found (it may be installed after
+    // this source woke).
+    AudioSystem* FindAudio();
 
     std::shared_ptr<const AudioClip> _clip;
     float _volume = 1.0f;
