@@ -154,6 +154,7 @@ private:
     std::array<bool, kKeyCount> _keyDown{};
     std::array<bool, kKeyCount> _keyUp{};
 
+    bool _warnedScreenSize = false;
     bool _textInput = false;
     bool _focused = true;
     bool _paused = false;

@@ -2,6 +2,8 @@
 // place that knows SDL's event layout, key codes and touch conventions.
 #include "platform/input/input.h"
 
+#include "platform/core/log.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -128,6 +130,10 @@ bool Input::HandleSdlEvent(const void* sdlEvent) {
             const K kind = ev.type == SDL_FINGERDOWN ? K::FingerDown
                            : ev.type == SDL_FINGERUP ? K::FingerUp
                                                      : K::FingerMove;
+            if ((_screenWidth == 0 || _screenHeight == 0) && !_warnedScreenSize) {
+                _warnedScreenSize = true;
+                Log().warn("Input: a finger touched before the screen size was set");
+            }
             const Vec2 p{ev.tfinger.x * static_cast<float>(_screenWidth),
                          ev.tfinger.y * static_cast<float>(_screenHeight)};
             // Finger ids are unique per touch device; fold the device in.
