@@ -2,7 +2,7 @@
 // star unlocks, scenes, vibration and language.
 #include "support/content_fixture.h"
 
-#include "platform/device/device.h"
+#include "platform/device/null_device.h"
 #include "platform/localization/localization.h"
 #include "platform/storage/settings_store.h"
 
