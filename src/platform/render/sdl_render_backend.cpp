@@ -64,10 +64,17 @@ RenderResult<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::Create(
         }
         auto* window = static_cast<SDL_Window*>(options.window->NativeHandle());
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-        if (impl->renderer == nullptr) {
+        if (!options.software) {
+            impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        }
+        if (impl->renderer == nullptr && !options.software) {
             Log().warn("Render: no accelerated renderer ({}); drawing in software", SDL_GetError());
-            impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (impl->renderer == nullptr) {
+            // Else SDL backs the window's pixels with a GL texture, which is
+            // what software drawing was asked to avoid.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
         }
     }
     if (impl->renderer == nullptr) {

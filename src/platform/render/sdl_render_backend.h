@@ -23,6 +23,9 @@ struct SdlRenderBackendOptions {
     Window* window = nullptr;
     PixelSize size{1920, 1080};
     bool vsync = true;
+    // On a window: draw in software even when a GPU renderer exists (tools,
+    // machines whose GL driver misbehaves).
+    bool software = false;
 };
 
 class SdlRenderBackend final : public RenderBackend {
