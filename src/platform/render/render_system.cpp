@@ -75,7 +75,11 @@ RenderSystem* RenderSystem::Attach(World& world, RenderBackend& backend,
                                    RenderSystemOptions options) {
     RenderSystem* system =
         world.AddService(std::make_unique<RenderSystem>(world, backend, options));
-    world.AddPhaseHook(FramePhase::Render, [system] { system->RenderFrame(); });
+    world.AddPhaseHook(FramePhase::Render, [system] {
+        if (system->RendersEachFrame()) {
+            system->RenderFrame();
+        }
+    });
     return system;
 }
 

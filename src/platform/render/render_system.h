@@ -25,6 +25,10 @@ class World;
 struct RenderSystemOptions {
     // Off for callers that read the frame back or present themselves.
     bool present = true;
+    // Off for headless runs, which draw only when someone wants to look
+    // (a screenshot): the software rasteriser costs far more than a frame of
+    // simulation.
+    bool renderEachFrame = true;
 };
 
 // What the last frame drew.
@@ -57,6 +61,8 @@ public:
 
     bool PresentsFrames() const { return _options.present; }
     void SetPresentsFrames(bool present) { _options.present = present; }
+    bool RendersEachFrame() const { return _options.renderEachFrame; }
+    void SetRendersEachFrame(bool each) { _options.renderEachFrame = each; }
     RenderBackend& Backend() const { return *_backend; }
     const RenderStats& Stats() const { return _stats; }
 

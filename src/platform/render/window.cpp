@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -15,6 +18,18 @@ RenderResult<std::unique_ptr<Window>> Window::Create(const WindowOptions& option
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Result::Failure(std::string("no display available (") + SDL_GetError() +
                                "); try --headless");
+    }
+    // Without a display SDL quietly falls back to its offscreen driver, which
+    // would run the game in a window nobody can see. Only take that driver
+    // when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Result::Failure(
+            "no display available (no X11 or Wayland display found); try --headless");
     }
     if (SDL_GetNumVideoDisplays() < 1) {
         const std::string why = SDL_GetError();
