@@ -196,6 +196,7 @@ void World::OnBecameInactive(Entity* e) {
             c->OnDisable();
         }
     }
+    OnEntityDeactivated.Raise(*e);
     for (std::size_t i = 0; i < e->_children.size(); ++i) {
         Entity* child = e->_children[i].get();
         if (child->_activeInHierarchy) {

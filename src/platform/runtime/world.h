@@ -137,6 +137,12 @@ public:
 
     std::size_t EntityCount() const { return _entityCount; }
 
+    // Raised for each entity as it stops being active in the hierarchy
+    // (hidden itself, under a hidden parent, or on its way to destruction),
+    // after its components' OnDisable and before its children. Services that
+    // tie work to an entity's life (tweens) stop that work here.
+    Event<Entity&> OnEntityDeactivated;
+
 private:
     friend class Entity;
     friend class Component;

@@ -1,0 +1,132 @@
+// savetool: the save document seen exactly as the game sees it.
+//   savetool check FILE   "valid" and 0 when FILE would load, else the reason and 1
+//   savetool apply FILE   applies FILE onto the shipped content as start-up does
+//                         and prints the document the game would save next (play
+//                         time from FILE alone); the reason and 1 when it would not load
+//   savetool new          prints the document of a fresh game
+// --content DIR picks another content folder (or its catalogue folder).
+#include "core/catalogue_loader.h"
+#include "core/game_manager.h"
+#include "persistence/save_manager.h"
+#include "platform/core/log.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: savetool check FILE | apply FILE | new  [--content DIR]\n");
+    return 2;
+}
+
+std::filesystem::path CatalogueFolder(const std::filesystem::path& content) {
+    return std::filesystem::exists(content / "catalogue") ? content / "catalogue" : content;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's managers over freshly loaded content, without a scene.
+struct Session {
+    engine::World world;
+    std::unique_ptr<ContentCatalogue> content;
+    GameManager* game = nullptr;
+    SaveManager* saves = nullptr;
+};
+
+bool Open(Session& session, const std::filesystem::path& contentDir) {
+    CatalogueLoadResult loaded = CatalogueLoader::Load(CatalogueFolder(contentDir));
+    if (!loaded.Ok()) {
+        for (const auto& problem : loaded.Problems) {
+            std::fprintf(stderr, "%s\n", problem.ToString().c_str());
+        }
+        return false;
+    }
+    session.content = std::move(loaded.Catalogue);
+    engine::Entity* managers = session.world.CreateEntity("Managers");
+    session.game = managers->AddComponent<GameManager>();
+    session.saves = managers->AddComponent<SaveManager>();
+    session.game->WireContent(*session.content);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path contentDir = GAME_CONTENT_DIR;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content") {
+            if (i + 1 >= args.size()) {
+                return Usage();
+            }
+            contentDir = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
+    }
+    const bool withFile = !args.empty() && (args[0] == "check" || args[0] == "apply");
+    if (args.empty() || (withFile && args.size() != 2) ||
+        (!withFile && args != std::vector<std::string>{"new"})) {
+        return Usage();
+    }
+
+    // Log lines are the tool's output: errors become the reason printed,
+    // warnings (skipped entries) go to stderr.
+    engine::Log().sinks().clear();
+    engine::Log().set_level(spdlog::level::warn);
+    engine::LogCapture capture;
+
+    Session session;
+    if (!Open(session, contentDir)) {
+        return 1;
+    }
+    if (args[0] == "new") {
+        session.game->CheckUnlockFactionUnitsArena();
+        std::cout << session.saves->GetSaveJson() << "\n";
+        return 0;
+    }
+
+    const std::optional<std::string> text = ReadWhole(args[1]);
+    if (!text) {
+        std::fprintf(stderr, "savetool: cannot read %s\n", args[1].c_str());
+        return 1;
+    }
+    bool failed = false;
+    auto onError = session.saves->OnError.Subscribe([&] { failed = true; });
+    session.saves->Load(*text);
+    for (const std::string& line : capture.Lines()) {
+        if (failed) {
+            std::cout << line << "\n";
+        } else {
+            std::cerr << line << "\n";
+        }
+    }
+    if (failed) {
+        return 1;
+    }
+    if (args[0] == "check") {
+        std::cout << "valid\n";
+        return 0;
+    }
+    session.game->CheckUnlockFactionUnitsArena();
+    std::cout << session.saves->GetSaveJson() << "\n";
+    return 0;
+}
