@@ -27,14 +27,8 @@ class World;
 
 class EventSystem final {
 public:
-    struct PointerInput {
-        int id = 0;
-        Vec2 position;  // screen pixels, top-left origin
-        bool down = false;
-        bool mouse = false;  // mice hover while up; fingers exist only while down
-    };
-    // Fills this frame's pointers and wheel notches.
-    using PointerSource = std::function<void(std::vector<PointerInput>& pointers, float& wheel)>;
+    using PointerInput = engine::PointerInput;
+    using PointerSource = engine::PointerSource;
 
     EventSystem(World& world, UiSystem& ui);
     EventSystem(const EventSystem&) = delete;

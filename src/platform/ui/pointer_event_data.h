@@ -9,9 +9,22 @@
 #include "platform/math/vec.h"
 #include "platform/runtime/object.h"
 
+#include <functional>
+#include <vector>
+
 namespace engine {
 
 class Entity;
+
+// One pointer as the EventSystem samples it each frame.
+struct PointerInput {
+    int id = 0;
+    Vec2 position;  // screen pixels, top-left origin
+    bool down = false;
+    bool mouse = false;  // mice hover while up; fingers exist only while down
+};
+// Fills this frame's pointers and wheel notches (positive away from the player).
+using PointerSource = std::function<void(std::vector<PointerInput>& pointers, float& wheel)>;
 
 struct PointerEventData {
     int pointerId = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/input/input.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/canvas.h"
@@ -48,11 +49,55 @@ UiSystem& UiSystem::Install(World& world) {
     UiSystem* ui = world.AddService(std::make_unique<UiSystem>(world));
     ui->_sprites = world.AddService(std::make_unique<UiSpriteSet>());
     EventSystem* events = world.AddService(std::make_unique<EventSystem>(world, *ui));
+    events->SetPointerSource(InputPointerSource(world));
     world.AddPhaseHook(FramePhase::Input, [ui, events] {
         ui->UpdateLayout();
         events->Process();
     });
     return *ui;
+}
+
+PointerSource UiSystem::InputPointerSource(World& world) {
+    // The mouse hovers only while it really moves between presses: on a
+    // phone the "mouse" position is just where the last finger lifted, and
+    // a button must not stay highlighted there.
+    struct Hover {
+        Vec2 last{-1.0f, -1.0f};
+        bool moving = false;
+    };
+    auto hover = std::make_shared<Hover>();
+    return [&world, hover](std::vector<PointerInput>& pointers, float& wheel) {
+        Input* input = world.GetService<Input>();
+        if (input == nullptr) {
+            return;
+        }
+        if (auto* ui = world.GetService<UiSystem>();
+            ui != nullptr && input->ScreenWidth() > 0 && input->ScreenHeight() > 0) {
+            ui->SetScreenSize({static_cast<float>(input->ScreenWidth()),
+                               static_cast<float>(input->ScreenHeight())});
+        }
+        bool mouseTouch = false;
+        for (int i = 0; i < input->TouchCount(); ++i) {
+            const Touch t = input->GetTouch(i);
+            if (t.phase == TouchPhase::Canceled) {
+                continue;  // vanishes: lets go without a click
+            }
+            const bool down = t.phase != TouchPhase::Ended;
+            pointers.push_back({t.fingerId, t.position, down, false});
+            mouseTouch = mouseTouch || t.fingerId == Input::kMouseFingerId;
+        }
+        const Vec2 mouse = input->MousePosition();
+        if (input->TouchCount() > 0) {
+            hover->moving = false;
+        } else if (mouse != hover->last) {
+            hover->moving = hover->last != Vec2{-1.0f, -1.0f} || mouse != Vec2{};
+        }
+        hover->last = mouse;
+        if (!mouseTouch && hover->moving) {
+            pointers.push_back({Input::kMouseFingerId, mouse, false, true});
+        }
+        wheel = input->GetAxis("Mouse ScrollWheel") / Input::kWheelAxisPerNotch;
+    };
 }
 
 UiSystem::UiSystem(World& world) : _world(&world) {}

@@ -11,6 +11,7 @@
 #include "platform/math/affine.h"
 #include "platform/math/vec.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/pointer_event_data.h"
 #include "platform/ui/ui_draw_list.h"
 
 #include <cstdint>
@@ -35,7 +36,11 @@ public:
 
     // Adds the UiSystem, the EventSystem and the UiSpriteSet to the world and
     // hooks layout and pointer handling into its Input phase.
+    // Install the Input service first: pointers are read right after it
+    // in the same phase.
     static UiSystem& Install(World& world);
+    // Reads the Input service's touches, mouse and wheel each frame.
+    static PointerSource InputPointerSource(World& world);
     explicit UiSystem(World& world);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
