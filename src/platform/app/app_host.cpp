@@ -1,0 +1,323 @@
+#include "platform/app/app_host.h"
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
+#include "platform/core/log.h"
+#include "platform/device/desktop_device.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/localization/localization.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/window.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/settings_store.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr Vec2 kReference{1920.0f, 1080.0f};
+
+std::string FindContentDir(const GameOptions& options) {
+    if (!options.contentDir.empty()) {
+        return options.contentDir;
+    }
+    if (const char* env = std::getenv("GAME_CONTENT_DIR"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    if (char* base = SDL_GetBasePath(); base != nullptr) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "content";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(beside, ec)) {
+            return beside.string();
+        }
+    }
+    return GAME_CONTENT_DIR;
+}
+
+std::string FindDataDir(const GameOptions& options, std::string& error) {
+    if (!options.dataDir.empty()) {
+        return options.dataDir;
+    }
+    char* pref = SDL_GetPrefPath("LaneBattleStudio", "LaneBattle");
+    if (pref == nullptr) {
+        error = std::string("no data folder: ") + SDL_GetError() + "; pass --data-dir DIR";
+        return {};
+    }
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+}  // namespace
+
+// Everything that talks to SDL, destroyed in the reverse order of creation.
+struct AppHost::Platform {
+    bool sdlVideo = false;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SdlRenderBackend> backend;
+    Subscription sizeChanged;
+    ~Platform() {
+        backend.reset();
+        window.reset();
+        if (sdlVideo) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+};
+
+// What the script's steps act on.
+class AppHost::Host final : public ScriptHost {
+public:
+    explicit Host(AppHost& app) : _app(app) {}
+
+    void TapReference(Vec2 p) override {
+        Input* input = _app._world->GetService<Input>();
+        if (input == nullptr) {
+            return;
+        }
+        const Vec2 screen{p.x * static_cast<float>(input->ScreenWidth()) / kReference.x,
+                          p.y * static_cast<float>(input->ScreenHeight()) / kReference.y};
+        InputScript(*input).Tap(screen);
+    }
+    ElementState FindElement(const std::string& path) override {
+        if (!_app._elementFinder) {
+            return {};
+        }
+        return _app._elementFinder(*_app._world, path);
+    }
+    void PressBack() override {
+        if (Input* input = _app._world->GetService<Input>()) {
+            InputScript(*input).Back();
+        }
+    }
+    std::string Screenshot(const std::string& file) override {
+        RenderSystem* render = _app._world->GetService<RenderSystem>();
+        if (render != nullptr && !render->RendersEachFrame()) {
+            render->RenderFrame();
+        }
+        const RenderStatus status = SaveScreenshotPng(*_app._platform->backend, file);
+        if (!status.Ok()) {
+            return status.Error();
+        }
+        Log().info("Screenshot {}", file);
+        return {};
+    }
+    void Quit() override { _app._quit = true; }
+
+private:
+    AppHost& _app;
+};
+
+std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError& error) {
+    std::unique_ptr<AppHost> app(new AppHost());
+    app->_options = options;
+    SetLogLevel(options.logLevel);
+
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) {
+            error = {options.scriptFile + ": cannot read the script", 2};
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(text.str(), options.scriptFile);
+        if (!parsed.steps) {
+            error = {parsed.error, 2};
+            return nullptr;
+        }
+        app->_script.emplace(std::move(*parsed.steps), options.scriptFile);
+    }
+
+    app->_contentDir = FindContentDir(options);
+    app->_world = std::make_unique<World>(WorldOptions{options.seed, 0.02f});
+    World& world = *app->_world;
+    app->_platform = std::make_unique<Platform>();
+    Platform& platform = *app->_platform;
+
+    const bool headless = options.headless;
+    PixelSize size{options.width, options.height};
+    if (headless && !options.sizeGiven) {
+        size = {1920, 1080};
+    }
+    if (headless) {
+        SdlRenderBackendOptions bo;
+        bo.headless = true;
+        bo.size = size;
+        bo.vsync = false;
+        auto backend = SdlRenderBackend::Create(bo);
+        if (!backend.Ok()) {
+            error = {"cannot start the headless renderer: " + backend.Error(), 1};
+            return nullptr;
+        }
+        platform.backend = std::move(backend.Value());
+    } else {
+        WindowOptions wo;
+        wo.size = size;
+        wo.fullscreen = options.windowMode == GameOptions::WindowMode::Fullscreen;
+        auto window = Window::Create(wo);
+        if (!window.Ok()) {
+            error = {window.Error(), 1};
+            return nullptr;
+        }
+        platform.sdlVideo = true;
+        platform.window = std::move(window.Value());
+        SdlRenderBackendOptions bo;
+        bo.window = platform.window.get();
+        bo.size = size;
+        bo.vsync = true;
+        auto backend = SdlRenderBackend::Create(bo);
+        if (!backend.Ok()) {
+            error = {"cannot start the renderer: " + backend.Error(), 1};
+            return nullptr;
+        }
+        platform.backend = std::move(backend.Value());
+    }
+
+    // Services, in the order the frame needs them.
+    Input& input = Input::Install(world);
+    const PixelSize output = platform.backend->OutputSize();
+    input.SetScreenSize(output.width, output.height);
+    if (platform.window) {
+        input.SetWindowSize(platform.window->Size().width, platform.window->Size().height);
+        platform.sizeChanged = platform.window->OnSizeChanged.Subscribe([&app = *app](PixelSize s) {
+            if (Input* in = app._world->GetService<Input>()) {
+                in->SetWindowSize(s.width, s.height);
+                const PixelSize out = app._platform->backend->OutputSize();
+                in->SetScreenSize(out.width, out.height);
+            }
+        });
+    }
+    RenderSystemOptions ro;
+    ro.present = false;  // the host presents after the script had its look
+    ro.renderEachFrame = !headless;
+    RenderSystem::Attach(world, *platform.backend, ro);
+    SpriteLibraryOptions so;
+    so.baseFolder = (std::filesystem::path(app->_contentDir) / "art").string();
+    world.AddService(std::make_unique<SpriteLibrary>(*platform.backend, so));
+
+    AudioSystem::Install(world,
+                         headless ? std::make_unique<NullAudioBackend>() : OpenAudioBackend());
+    world.AddService<Device>(std::make_unique<DesktopDevice>());
+
+    std::string dataError;
+    const std::string dataDir = FindDataDir(options, dataError);
+    if (dataDir.empty()) {
+        error = {dataError, 1};
+        return nullptr;
+    }
+    DataFolderOpenResult folder = DataFolder::Open(dataDir);
+    if (!folder.folder) {
+        error = {"cannot use the data folder " + dataDir + ": " + folder.error, 1};
+        return nullptr;
+    }
+    world.AddService(std::make_unique<DataFolder>(*folder.folder));
+    world.AddService(std::make_unique<SettingsStore>(*folder.folder));
+
+    auto localization = std::make_unique<Localization>();
+    const LocalizationLoadResult loaded = localization->Load(app->_contentDir);
+    for (const auto& e : loaded.errors) {
+        Log().warn("{}", e);
+    }
+    world.AddService(std::move(localization));
+
+    app->_scriptHost = std::make_unique<Host>(*app);
+    app->_report.Set("scene", [w = app->_world.get()] {
+        return RunReport::Json(w->Scenes().ActiveSceneIndex());
+    });
+    app->_report.Set(
+        "frames", [w = app->_world.get()] { return RunReport::Json(w->GetTime().FrameCount()); });
+    return app;
+}
+
+AppHost::~AppHost() {
+    // The world's services and entities go before the backend they draw with.
+    _world.reset();
+    _platform.reset();
+}
+
+RenderBackend& AppHost::Backend() {
+    return *_platform->backend;
+}
+
+bool AppHost::PumpEvents() {
+    if (!_platform->sdlVideo) {
+        return true;
+    }
+    Input* input = _world->GetService<Input>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) {
+            return false;
+        }
+        if (input != nullptr) {
+            input->HandleSdlEvent(&e);
+        }
+    }
+    _platform->window->CheckSize();
+    return true;
+}
+
+void AppHost::AfterFrame() {
+    if (_script && _script->GetStatus() == ScriptRunner::Status::Running) {
+        const ScriptRunner::Status status =
+            _script->Tick(_world->GetTime().RealtimeSinceStartup(), *_scriptHost);
+        if (status == ScriptRunner::Status::Failed) {
+            _exitCode = 1;
+            _quit = true;
+        }
+    }
+    _platform->backend->Present();
+    if (_options.maxSeconds &&
+        _world->GetTime().RealtimeSinceStartup() + 1e-9 >= *_options.maxSeconds) {
+        _quit = true;
+    }
+    if (Device* device = _world->GetService<Device>();
+        device != nullptr && device->QuitRequested()) {
+        _quit = true;
+    }
+}
+
+int AppHost::Run() {
+    const bool headless = _options.headless;
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!_quit) {
+        if (!PumpEvents()) {
+            break;
+        }
+        float dt = kHeadlessFrame;
+        if (!headless) {
+            const std::uint64_t now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+            last = now;
+        }
+        _world->Step(dt);
+        AfterFrame();
+    }
+    if (!_options.reportFile.empty()) {
+        const std::string problem = _report.WriteTo(_options.reportFile);
+        if (!problem.empty()) {
+            Log().error("Report: {}", problem);
+            if (_exitCode == 0) {
+                _exitCode = 1;
+            }
+        }
+    }
+    return _exitCode;
+}
+
+}  // namespace engine

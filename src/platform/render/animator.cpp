@@ -1,0 +1,292 @@
+#include "platform/render/animator.h"
+
+#include "platform/core/log.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/field_reader.h"
+#include "platform/runtime/time.h"
+#include "platform/runtime/world.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Frame boundaries are reached within this many frames of rounding error, so
+// 1/60 s steps summing to exactly a frame's start show that frame on time.
+constexpr double kFrameEpsilon = 1e-6;
+
+// A step that covers more passes than this only fires the events of the
+// last ones; a clip that short would not be seen anyway.
+constexpr std::int64_t kMaxPassesPerStep = 64;
+
+}  // namespace
+
+void Animator::ReadFields(FieldReader& fields) {
+    using Json = FieldReader::Json;
+    fields.Read("defaultState", _defaultState);
+    fields.Read("useUnscaledTime", _useUnscaledTime);
+    float speed = _speed;
+    fields.Read("speed", speed);
+    SetSpeed(speed);
+
+    const Json* states = fields.Raw("states");
+    if (states == nullptr) {
+        return;
+    }
+    auto error = [&fields](const std::string& at, const std::string& message) {
+        fields.Error(at.c_str(), message);
+    };
+    if (!states->is_array()) {
+        error("states", "expected an array of states");
+        return;
+    }
+    const SpriteLibrary* library =
+        fields.GetWorld() != nullptr ? fields.GetWorld()->GetService<SpriteLibrary>() : nullptr;
+    static const std::set<std::string> kKeys = {"name",   "frames", "fps",
+                                                "length", "loop",   "events"};
+    for (std::size_t i = 0; i < states->size(); ++i) {
+        const Json& s = (*states)[i];
+        const std::string at = "states/" + std::to_string(i);
+        if (!s.is_object()) {
+            error(at, "expected a state object");
+            continue;
+        }
+        for (const auto& [key, value] : s.items()) {
+            if (kKeys.count(key) == 0) {
+                error(at + "/" + key, "unknown field");
+            }
+        }
+        AnimationClip clip;
+        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+            error(at + "/name", "a state needs a name");
+            continue;
+        }
+        clip.name = s["name"].get<std::string>();
+        if (!s.contains("frames") || !s["frames"].is_array() || s["frames"].empty()) {
+            error(at + "/frames", "expected a non-empty array of sprite names");
+            continue;
+        }
+        const Json& frames = s["frames"];
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            const std::string fat = at + "/frames/" + std::to_string(f);
+            if (!frames[f].is_string()) {
+                error(fat, "expected a sprite name");
+                continue;
+            }
+            const std::string spriteName = frames[f].get<std::string>();
+            const Sprite* sprite = library != nullptr ? library->FindSprite(spriteName) : nullptr;
+            if (sprite == nullptr) {
+                error(fat, "unknown sprite \"" + spriteName + "\"");
+            }
+            clip.frames.push_back(sprite);
+        }
+        if (s.contains("fps") && s.contains("length")) {
+            error(at, "give either fps or length, not both");
+        } else if (s.contains("fps")) {
+            if (!s["fps"].is_number() || !(s["fps"].get<float>() > 0.0f)) {
+                error(at + "/fps", "expected a number above 0");
+            } else {
+                clip.frameRate = s["fps"].get<float>();
+            }
+        } else if (s.contains("length")) {
+            if (!s["length"].is_number() || !(s["length"].get<float>() > 0.0f)) {
+                error(at + "/length", "expected seconds above 0");
+            } else {
+                clip.frameRate = static_cast<float>(clip.frames.size()) / s["length"].get<float>();
+            }
+        }
+        if (s.contains("loop")) {
+            if (s["loop"].is_boolean()) {
+                clip.loop = s["loop"].get<bool>();
+            } else {
+                error(at + "/loop", "expected true or false");
+            }
+        }
+        if (s.contains("events")) {
+            const Json& events = s["events"];
+            if (!events.is_array()) {
+                error(at + "/events", "expected an array of events");
+            } else {
+                for (std::size_t e = 0; e < events.size(); ++e) {
+                    const std::string eat = at + "/events/" + std::to_string(e);
+                    const Json& ev = events[e];
+                    if (!ev.is_object() || !ev.contains("frame") ||
+                        !ev["frame"].is_number_integer() || !ev.contains("function") ||
+                        !ev["function"].is_string()) {
+                        error(eat, "expected { \"frame\": index, \"function\": name }");
+                        continue;
+                    }
+                    const int frame = ev["frame"].get<int>();
+                    if (frame < 0 || frame >= static_cast<int>(clip.frames.size())) {
+                        error(eat + "/frame", "frame " + std::to_string(frame) +
+                                                  " is not one of the state's " +
+                                                  std::to_string(clip.frames.size()) + " frames");
+                        continue;
+                    }
+                    clip.events.push_back({frame, ev["function"].get<std::string>()});
+                }
+            }
+        }
+        for (const AnimationClip& other : _clips) {
+            if (other.name == clip.name) {
+                error(at + "/name", "a second state named \"" + clip.name + "\"");
+            }
+        }
+        _clips.push_back(std::move(clip));
+    }
+    if (!_defaultState.empty() && FindClip(_defaultState) == nullptr) {
+        fields.Error("defaultState", "no state named \"" + _defaultState + "\"");
+    }
+}
+
+void Animator::Awake() {
+    _renderer = GetComponent<SpriteRenderer>();
+    if (_current < 0 && !_clips.empty()) {
+        Play(_defaultState.empty() ? std::string_view(_clips.front().name) : _defaultState);
+    } else if (_current >= 0) {
+        ShowFrame(CurrentFrame());
+    }
+}
+
+void Animator::Update() {
+    const Time& time = GetTime();
+    Advance(_useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
+}
+
+void Animator::AddClip(AnimationClip clip) {
+    for (AnimationClip& existing : _clips) {
+        if (existing.name == clip.name) {
+            existing = std::move(clip);
+            return;
+        }
+    }
+    _clips.push_back(std::move(clip));
+    if (_current < 0) {
+        Play(_clips.back().name);
+    }
+}
+
+const AnimationClip* Animator::FindClip(std::string_view name) const {
+    for (const AnimationClip& clip : _clips) {
+        if (clip.name == name) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        if (_clips[i].name == stateName) {
+            _current = static_cast<int>(i);
+            _time = 0.0;
+            _lastStep = -1;
+            ++_plays;
+            ShowFrame(0);
+            return true;
+        }
+    }
+    Log().warn("Animator on {}: no state named \"{}\"", GetEntity().Name(), stateName);
+    return false;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    static const std::string none;
+    return _current >= 0 ? _clips[static_cast<std::size_t>(_current)].name : none;
+}
+
+float Animator::CurrentStateLength() const {
+    return _current >= 0 ? _clips[static_cast<std::size_t>(_current)].Length() : 0.0f;
+}
+
+float Animator::NormalizedTime() const {
+    const float length = CurrentStateLength();
+    return length > 0.0f ? static_cast<float>(_time / static_cast<double>(length)) : 0.0f;
+}
+
+int Animator::CurrentFrame() const {
+    if (_current < 0) {
+        return -1;
+    }
+    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+    const auto count = static_cast<std::int64_t>(clip.frames.size());
+    if (count == 0) {
+        return -1;
+    }
+    const std::int64_t step = std::max<std::int64_t>(_lastStep, 0);
+    return static_cast<int>(clip.loop ? step % count : std::min(step, count - 1));
+}
+
+Subscription Animator::RegisterEvent(const std::string& name, std::function<void()> fn) {
+    return _events[name].Subscribe(std::move(fn));
+}
+
+void Animator::Advance(float seconds) {
+    if (_current < 0) {
+        return;
+    }
+    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+    const auto count = static_cast<std::int64_t>(clip.frames.size());
+    if (count == 0 || clip.frameRate <= 0.0f) {
+        return;
+    }
+    _time += static_cast<double>(seconds) * static_cast<double>(_speed);
+    auto step = static_cast<std::int64_t>(
+        std::floor(_time * static_cast<double>(clip.frameRate) + kFrameEpsilon));
+    if (!clip.loop) {
+        step = std::min(step, count - 1);
+    }
+    if (step <= _lastStep) {
+        return;
+    }
+    std::int64_t from = _lastStep + 1;
+    from = std::max(from, step - kMaxPassesPerStep * count + 1);
+    _lastStep = step;
+    ShowFrame(static_cast<int>(clip.loop ? step % count : step));
+
+    // Events run game code, which may Play another state: stop at once then.
+    const std::uint64_t play = _plays;
+    for (std::int64_t s = from; s <= step && play == _plays; ++s) {
+        FireEvents(static_cast<int>(s % count), play);
+    }
+}
+
+void Animator::ShowFrame(int frame) {
+    if (_current < 0 || frame < 0) {
+        return;
+    }
+    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+    if (static_cast<std::size_t>(frame) >= clip.frames.size()) {
+        return;
+    }
+    if (SpriteRenderer* renderer = _renderer.Get()) {
+        renderer->SetSprite(clip.frames[static_cast<std::size_t>(frame)]);
+    }
+}
+
+void Animator::FireEvents(int frame, std::uint64_t play) {
+    // The clip is looked up afresh after each call: an operation may add
+    // states, which moves the list.
+    for (std::size_t i = 0; play == _plays; ++i) {
+        const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+        if (i >= clip.events.size()) {
+            return;
+        }
+        if (clip.events[i].frame != frame) {
+            continue;
+        }
+        const std::string function = clip.events[i].function;
+        auto it = _events.find(function);
+        if (it != _events.end() && it->second.ListenerCount() > 0) {
+            it->second.Raise();
+        } else if (_warnedEvents.insert(function).second) {
+            Log().warn("Animator on {}: state \"{}\" calls \"{}\", which nothing registered",
+                       GetEntity().Name(), clip.name, function);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// Plays sprite animations on its entity's SpriteRenderer: named states, one
+// clip each, played by name; advanced every Update by the scaled frame time
+// (or real time, for menus shown while the game is paused) times Speed().
+// Speed 0 or a disabled animator holds the current frame where it is.
+//
+// Frame events fire when the playhead reaches their frame, exactly once per
+// pass, also when one long frame step jumps over several frames or passes.
+// They call operations that components register by name.
+//
+// NormalizedTime() is the time played divided by the clip length, without
+// wrapping: the integer part counts finished passes and the fractional part
+// is the position in the current one (take the fraction for a looping
+// clip). A non-looping clip holds its last frame and its normalised time
+// goes on growing past 1, as mature engines report; >= 1 means finished.
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/render/animation_clip.h"
+#include "platform/runtime/component.h"
+#include "platform/runtime/object.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SpriteRenderer;
+
+class Animator final : public Component {
+public:
+    // --- designer fields ------------------------------------------------
+    // "states": [ { "name": "Attack", "frames": ["knight_attack_0", ...],
+    //               "fps": 10 | "length": 0.6, "loop": true,
+    //               "events": [ { "frame": 3, "function": "Attack" } ] } ],
+    // "defaultState": "Move" (else the first), "useUnscaledTime": false,
+    // "speed": 1
+    void ReadFields(FieldReader& fields) override;
+
+    void Awake() override;
+    void Update() override;
+
+    // Adds a state (or replaces the one of that name). The first state added
+    // to an animator with nothing playing starts playing.
+    void AddClip(AnimationClip clip);
+    const std::vector<AnimationClip>& Clips() const { return _clips; }
+    const AnimationClip* FindClip(std::string_view name) const;
+
+    // Starts a state from its first frame, also when it is already playing.
+    // An unknown name logs a warning and changes nothing; returns false.
+    bool Play(std::string_view stateName);
+    // "" when nothing plays.
+    const std::string& CurrentStateName() const;
+    bool IsPlaying(std::string_view stateName) const { return CurrentStateName() == stateName; }
+
+    float Speed() const { return _speed; }
+    // Negative speeds count as 0.
+    void SetSpeed(float speed) { _speed = speed < 0.0f ? 0.0f : speed; }
+    bool UseUnscaledTime() const { return _useUnscaledTime; }
+    void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
+
+    // Seconds of one pass of the current state at speed 1; 0 when none.
+    float CurrentStateLength() const;
+    float NormalizedTime() const;
+    // Index of the frame shown; -1 when nothing plays.
+    int CurrentFrame() const;
+
+    // Calls fn for every event named name; the registration ends with the
+    // returned subscription.
+    [[nodiscard]] Subscription RegisterEvent(const std::string& name, std::function<void()> fn);
+
+    // Moves the playhead by seconds (times Speed()), as Update does.
+    void Advance(float seconds);
+
+private:
+    void ShowFrame(int frame);
+    void FireEvents(int frame, std::uint64_t play);
+
+    std::vector<AnimationClip> _clips;
+    std::string _defaultState;
+    bool _useUnscaledTime = false;
+    float _speed = 1.0f;
+
+    Ref<SpriteRenderer> _renderer;
+
+    int _current = -1;
+    double _time = 0.0;           // seconds into the state, unwrapped
+    std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
+    std::uint64_t _plays = 0;     // bumped by Play, so events can tell a restart
+    std::map<std::string, Event<>, std::less<>> _events;
+    std::set<std::string, std::less<>> _warnedEvents;
+};
+
+}  // namespace engine
