@@ -5,7 +5,7 @@
 #include "platform/ui/ui_mesh_writer.h"
 #include "platform/ui/ui_system.h"
 
-namespace engine {
+namespace engine::ui {
 
 void BlurBackdrop::PopulateMesh(UiMeshWriter& out) const {
     const RectTransform* rt = GetRectTransform();
@@ -17,4 +17,4 @@ void BlurBackdrop::PopulateMesh(UiMeshWriter& out) const {
     out.Backdrop(rt->GetRect(), _color, _blurRadius * scale);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

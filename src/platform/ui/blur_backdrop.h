@@ -8,7 +8,7 @@
 
 #include "platform/ui/graphic.h"
 
-namespace engine {
+namespace engine::ui {
 
 class BlurBackdrop final : public Graphic {
 public:
@@ -24,4 +24,4 @@ private:
     float _blurRadius = 24.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Button::OnPointerClick(PointerEventData&) {
     Press();
@@ -12,4 +12,4 @@ void Button::Press() {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

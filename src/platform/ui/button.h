@@ -6,7 +6,7 @@
 #include "platform/core/event.h"
 #include "platform/ui/selectable.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Button final : public Selectable, public IPointerClickHandler {
 public:
@@ -39,4 +39,4 @@ public:
     void OnPointerClick(PointerEventData& d) override { OnPointerClickEvent.Raise(d); }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

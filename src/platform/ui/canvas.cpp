@@ -7,7 +7,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Canvas::ReadFields(FieldReader& fields) {
     bool world = _renderMode == RenderMode::WorldSpace;
@@ -65,4 +65,4 @@ void Canvas::ForceRebuild() {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

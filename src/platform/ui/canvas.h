@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -54,4 +54,4 @@ private:
     std::uint64_t _sequence = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

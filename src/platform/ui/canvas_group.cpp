@@ -3,7 +3,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/runtime/field_reader.h"
 
-namespace engine {
+namespace engine::ui {
 
 void CanvasGroup::ReadFields(FieldReader& fields) {
     fields.Read("alpha", _alpha);
@@ -44,4 +44,4 @@ CanvasGroup::State CanvasGroup::Effective(const Entity& entity) {
     return s;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 
 #include "platform/runtime/component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class CanvasGroup final : public Component {
 public:
@@ -39,4 +39,4 @@ private:
     bool _ignoreParentGroups = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace engine {
+namespace engine::ui {
 
 void ContentSizeFitter::ReadFields(FieldReader& fields) {
     fields.Read("horizontalFit", _horizontalFit);
@@ -30,4 +30,4 @@ void ContentSizeFitter::Fit(int axis) {
     rt->SetSizeWithCurrentAnchors(static_cast<Axis>(axis), size);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "platform/runtime/component.h"
 #include "platform/ui/layout_element.h"
 
-namespace engine {
+namespace engine::ui {
 
 class ContentSizeFitter final : public Component, public ILayoutController {
 public:
@@ -39,4 +39,4 @@ private:
     FitMode _verticalFit = FitMode::Unconstrained;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 EventSystem::EventSystem(World& world, UiSystem& ui) : _world(&world), _ui(&ui) {}
 
@@ -216,4 +216,4 @@ void EventSystem::HandleEnterExit(PointerEventData& d, Entity* newEnter) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -21,14 +21,16 @@
 #include <vector>
 
 namespace engine {
-
 class Entity;
 class World;
+}  // namespace engine
+
+namespace engine::ui {
 
 class EventSystem final {
 public:
-    using PointerInput = engine::PointerInput;
-    using PointerSource = engine::PointerSource;
+    using PointerInput = ui::PointerInput;
+    using PointerSource = ui::PointerSource;
 
     EventSystem(World& world, UiSystem& ui);
     EventSystem(const EventSystem&) = delete;
@@ -84,9 +86,9 @@ private:
     bool _enabled = true;
 };
 
-}  // namespace engine
+}  // namespace engine::ui
 
-namespace engine {
+namespace engine::ui {
 
 template <typename H>
 Entity* EventSystem::GetEventHandler(Entity* entity) {
@@ -126,4 +128,4 @@ bool EventSystem::Execute(Entity* entity, F&& fn) {
     return any;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
-namespace engine {
+namespace engine::ui {
 
 ScriptHost::ElementState FindUiElement(World& world, std::string_view path) {
     ScriptHost::ElementState state;
@@ -30,4 +30,4 @@ ScriptHost::ElementState FindUiElement(World& world, std::string_view path) {
     return state;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

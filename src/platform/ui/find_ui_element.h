@@ -10,9 +10,11 @@
 #include <string_view>
 
 namespace engine {
-
 class World;
+}  // namespace engine
+
+namespace engine::ui {
 
 ScriptHost::ElementState FindUiElement(World& world, std::string_view path);
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(kDefaultFolder);
@@ -141,4 +141,4 @@ void FontLibrary::Draw(UiBitmap& target, int x, int y, std::string_view utf8, bo
     SDL_FreeSurface(surface);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine::ui {
 
 class UiBitmap;
 
@@ -45,4 +45,4 @@ private:
     std::string _scratch;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

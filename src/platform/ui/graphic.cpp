@@ -4,7 +4,7 @@
 #include "platform/runtime/field_reader.h"
 #include "platform/ui/rect_transform.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Graphic::ReadFields(FieldReader& fields) {
     fields.Read("color", _color);
@@ -15,4 +15,4 @@ RectTransform* Graphic::GetRectTransform() const {
     return GetComponent<RectTransform>();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

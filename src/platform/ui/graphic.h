@@ -8,7 +8,7 @@
 #include "platform/math/vec.h"
 #include "platform/runtime/component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 class UiMeshWriter;
@@ -36,4 +36,4 @@ protected:
     Color _tint = Color::White();
 };
 
-}  // namespace engine
+}  // namespace engine::ui

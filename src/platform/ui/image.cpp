@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -266,4 +266,4 @@ void Image::Radial(UiMeshWriter& out, const Rect& rect) const {
     out.Triangles(TextureOf(_sprite), tris.data(), tris.size());
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine::ui {
 
 struct UiSprite;
 
@@ -78,4 +78,4 @@ private:
     float _pixelsPerUnitMultiplier = 1.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

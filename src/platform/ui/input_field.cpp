@@ -11,7 +11,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -264,4 +264,4 @@ void InputCaret::PopulateMesh(UiMeshWriter& out) const {
     out.Quad({}, text->CaretRect(), {0, 0, 1, 1}, field->CaretColor());
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -17,9 +17,12 @@
 #include <string_view>
 
 namespace engine {
+enum class Key : std::int32_t;
+}  // namespace engine
+
+namespace engine::ui {
 
 class Text;
-enum class Key : std::int32_t;
 
 class InputField final : public Selectable, public IPointerClickHandler {
 public:
@@ -101,4 +104,4 @@ private:
     Ref<InputField> _field;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

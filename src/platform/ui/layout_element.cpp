@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 void LayoutElement::ReadFields(FieldReader& fields) {
     fields.Read("ignoreLayout", _ignoreLayout);
@@ -90,4 +90,4 @@ bool TakesPartInLayout(const Entity& child) {
 
 }  // namespace LayoutUtility
 
-}  // namespace engine
+}  // namespace engine::ui

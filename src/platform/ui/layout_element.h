@@ -8,7 +8,7 @@
 
 #include "platform/runtime/component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -103,4 +103,4 @@ float GetFlexibleSize(const RectTransform& rt, int axis);
 bool TakesPartInLayout(const Entity& child);
 }  // namespace LayoutUtility
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 // --- LayoutGroup ---------------------------------------------------------
 
@@ -346,4 +346,4 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

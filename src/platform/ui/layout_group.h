@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -185,4 +185,4 @@ private:
     int _constraintCount = 2;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

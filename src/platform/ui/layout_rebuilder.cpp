@@ -6,7 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -75,4 +75,4 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

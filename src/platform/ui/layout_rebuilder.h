@@ -9,7 +9,7 @@
 // when you need positions in the same frame you changed the content.
 #pragma once
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -17,4 +17,4 @@ namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform& root);
 }  // namespace LayoutRebuilder
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 
 #include "platform/runtime/component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectMask2D final : public Component {};
 
@@ -20,4 +20,4 @@ private:
     bool _showMaskGraphic = true;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

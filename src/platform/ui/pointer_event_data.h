@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace engine {
-
 class Entity;
+}  // namespace engine
+
+namespace engine::ui {
 
 // One pointer as the EventSystem samples it each frame.
 struct PointerInput {
@@ -105,4 +107,4 @@ public:
     virtual void OnDeselect() = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 void RectTransform::ReadFields(FieldReader& fields) {
     fields.Read("anchorMin", _anchorMin);
@@ -215,4 +215,4 @@ void RectTransform::Changed(bool sizeChanged) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

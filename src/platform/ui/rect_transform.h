@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform final : public Component {
 public:
@@ -79,4 +79,4 @@ private:
     Vec2 _sizeDelta{100.0f, 100.0f};
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::vector<RichTextRun> ParseRichText(std::string_view source, bool richText) {
     return out;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

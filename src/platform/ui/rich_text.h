@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 struct RichTextRun {
     enum class Kind { Text, Sprite, LineBreak };
@@ -31,4 +31,4 @@ struct RichTextRun {
 // With richText false only '\n' is special.
 std::vector<RichTextRun> ParseRichText(std::string_view source, bool richText = true);
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -171,12 +171,12 @@ void ScrollRect::Update() {
     if (!_dragging && (offset != Vec2{} || _velocity != Vec2{})) {
         Vec2 position = content->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
-            const float o = engine::Get(offset, axis);
-            float v = engine::Get(_velocity, axis);
+            const float o = ui::Get(offset, axis);
+            float v = ui::Get(_velocity, axis);
             if (_movementType == MovementType::Elastic && o != 0.0f) {
                 const float smoothTime = _scrolling ? _elasticity * 3.0f : _elasticity;
-                const float from = engine::Get(position, axis);
-                engine::Set(position, axis, SmoothDamp(from, from + o, v, smoothTime, dt));
+                const float from = ui::Get(position, axis);
+                ui::Set(position, axis, SmoothDamp(from, from + o, v, smoothTime, dt));
                 if (std::fabs(v) < 1.0f) {
                     v = 0.0f;
                 }
@@ -185,11 +185,11 @@ void ScrollRect::Update() {
                 if (std::fabs(v) < 1.0f) {
                     v = 0.0f;
                 }
-                engine::Set(position, axis, engine::Get(position, axis) + v * dt);
+                ui::Set(position, axis, ui::Get(position, axis) + v * dt);
             } else {
                 v = 0.0f;
             }
-            engine::Set(_velocity, axis, v);
+            ui::Set(_velocity, axis, v);
         }
         if (_movementType == MovementType::Clamped) {
             position += CalculateOffset(position - content->AnchoredPosition());
@@ -287,10 +287,10 @@ void ScrollRect::OnScroll(PointerEventData& data) {
 
 float ScrollRect::NormalizedAxis(int axis) const {
     const_cast<ScrollRect*>(this)->UpdateBounds();
-    const float contentSize = engine::Get(_contentBounds.Size(), axis);
-    const float viewSize = engine::Get(_viewBounds.Size(), axis);
-    const float contentMin = engine::Get(_contentBounds.Min(), axis);
-    const float viewMin = engine::Get(_viewBounds.Min(), axis);
+    const float contentSize = ui::Get(_contentBounds.Size(), axis);
+    const float viewSize = ui::Get(_viewBounds.Size(), axis);
+    const float contentMin = ui::Get(_contentBounds.Min(), axis);
+    const float viewMin = ui::Get(_viewBounds.Min(), axis);
     if (contentSize <= viewSize + 1e-4f) {
         return viewMin > contentMin ? 1.0f : 0.0f;
     }
@@ -323,18 +323,17 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
         ui->UpdateLayout();
     }
     UpdateBounds();
-    const float hidden =
-        engine::Get(_contentBounds.Size(), axis) - engine::Get(_viewBounds.Size(), axis);
-    const float wantedMin = engine::Get(_viewBounds.Min(), axis) - value * hidden;
+    const float hidden = ui::Get(_contentBounds.Size(), axis) - ui::Get(_viewBounds.Size(), axis);
+    const float wantedMin = ui::Get(_viewBounds.Min(), axis) - value * hidden;
     Vec2 position = content->AnchoredPosition();
-    const float moved = wantedMin - engine::Get(_contentBounds.Min(), axis);
+    const float moved = wantedMin - ui::Get(_contentBounds.Min(), axis);
     if (std::fabs(moved) > 0.01f) {
-        engine::Set(position, axis, engine::Get(position, axis) + moved);
+        ui::Set(position, axis, ui::Get(position, axis) + moved);
         // Setting the position is allowed on an axis that does not drag.
         content->SetAnchoredPosition(position);
-        engine::Set(_velocity, axis, 0.0f);
+        ui::Set(_velocity, axis, 0.0f);
         UpdateBounds();
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

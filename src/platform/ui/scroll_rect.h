@@ -14,7 +14,7 @@
 #include "platform/runtime/object.h"
 #include "platform/ui/pointer_event_data.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -111,4 +111,4 @@ private:
     bool _hasPrevious = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Selectable::ReadFields(FieldReader& fields) {
     fields.Read("interactable", _interactable);
@@ -175,4 +175,4 @@ void Selectable::OnDeselect() {
     Refresh(false);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -12,7 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_event_data.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct ColorBlock {
     Color normalColor = Color::White();
@@ -82,4 +82,4 @@ private:
     float _fadeTime = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

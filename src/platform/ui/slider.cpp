@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 void Slider::ReadFields(FieldReader& fields) {
     Selectable::ReadFields(fields);
@@ -108,9 +108,9 @@ void Slider::UpdateVisuals() {
         Vec2 lo{0.0f, 0.0f};
         Vec2 hi{1.0f, 1.0f};
         if (Reversed()) {
-            engine::Set(lo, axis, 1.0f - t);
+            ui::Set(lo, axis, 1.0f - t);
         } else {
-            engine::Set(hi, axis, t);
+            ui::Set(hi, axis, t);
         }
         fill->SetAnchors(lo, hi);
     }
@@ -118,8 +118,8 @@ void Slider::UpdateVisuals() {
         Vec2 lo{0.0f, 0.0f};
         Vec2 hi{1.0f, 1.0f};
         const float at = Reversed() ? 1.0f - t : t;
-        engine::Set(lo, axis, at);
-        engine::Set(hi, axis, at);
+        ui::Set(lo, axis, at);
+        ui::Set(hi, axis, at);
         handle->SetAnchors(lo, hi);
     }
 }
@@ -177,4 +177,4 @@ void Slider::UpdateDrag(Vec2 screen) {
     SetNormalizedValue(t);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

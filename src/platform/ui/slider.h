@@ -9,7 +9,7 @@
 #include "platform/runtime/object.h"
 #include "platform/ui/selectable.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -71,4 +71,4 @@ private:
     Vec2 _offset{};  // where on the handle it was grabbed, so it does not jump
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <set>
 
-namespace engine {
+namespace engine::ui {
 
 // Lines of pieces in pixels of the raster font; (0, 0) is the top-left of
 // the block and y grows downwards, as in the bitmap.
@@ -472,4 +472,4 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
               caretHeight};
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 struct UiSprite;
 
@@ -91,4 +91,4 @@ private:
     mutable float _drawnFontSize = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
@@ -97,4 +97,4 @@ void ToggleGroup::NotifyOn(Toggle* on) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class ToggleGroup;
 
@@ -56,4 +56,4 @@ private:
     std::vector<Ref<Toggle>> _toggles;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class UiBitmap final {
 public:
@@ -51,4 +51,4 @@ private:
     mutable std::function<void()> _release;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

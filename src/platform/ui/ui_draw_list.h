@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 struct UiVertex {
     Vec2 position;  // screen pixels
@@ -102,4 +102,4 @@ private:
     std::vector<UiDrawCommand> _commands;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

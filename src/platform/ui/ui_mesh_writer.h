@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-namespace engine {
+namespace engine::ui {
 
 class UiMeshWriter final {
 public:
@@ -76,4 +76,4 @@ private:
     std::vector<UiVertex> _scratch;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace engine::ui {
 
 class UiBitmap;
 
@@ -41,4 +41,4 @@ struct UiSprite {
     }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

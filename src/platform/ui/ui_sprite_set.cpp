@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::vector<std::string> UiSpriteSet::LoadSvgFolder(const std::string& folder, i
     return problems;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class UiSpriteSet final {
 public:
@@ -51,4 +51,4 @@ private:
     std::vector<std::unique_ptr<UiBitmap>> _bitmaps;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -128,6 +128,7 @@ std::uint64_t UiSystem::Register(Canvas* canvas) {
     const std::uint64_t seq = _nextSequence++;
     _canvases.push_back({canvas, seq});
     _layoutDirty = true;
+    PlaceCanvas(*canvas);
     return seq;
 }
 
@@ -200,33 +201,33 @@ void UiSystem::MarkLayoutDirty() {
     }
 }
 
+void UiSystem::PlaceCanvas(Canvas& canvas) {
+    RectTransform* rt = canvas.GetRectTransform();
+    if (rt == nullptr || canvas.RootCanvas() != &canvas) {
+        return;
+    }
+    if (canvas.GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay) {
+        const float scale = ScreenScale();
+        Transform& t = canvas.GetEntity().GetTransform();
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(_screen / scale);
+        const Vec3 position{_screen.x * 0.5f, _screen.y * 0.5f, 0.0f};
+        if (t.LocalPosition() != position) {
+            t.SetLocalPosition(position);
+        }
+        if (t.LocalScale() != Vec3{scale, scale, 1.0f}) {
+            t.SetLocalScale({scale, scale, 1.0f});
+        }
+        if (t.LocalEulerAngles() != Vec3{}) {
+            t.SetLocalEulerAngles({});
+        }
+    }
+    rt->ApplyTree();
+}
+
 void UiSystem::UpdateCanvasGeometry() {
-    const float scale = ScreenScale();
     for (const Entry& e : _canvases) {
-        Canvas& canvas = *e.canvas;
-        RectTransform* rt = canvas.GetRectTransform();
-        if (rt == nullptr) {
-            continue;
-        }
-        const bool root = canvas.RootCanvas() == &canvas;
-        if (root && canvas.GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay) {
-            Transform& t = canvas.GetEntity().GetTransform();
-            rt->SetPivot({0.5f, 0.5f});
-            rt->SetSizeDelta(_screen / scale);
-            const Vec3 position{_screen.x * 0.5f, _screen.y * 0.5f, 0.0f};
-            if (t.LocalPosition() != position) {
-                t.SetLocalPosition(position);
-            }
-            if (t.LocalScale() != Vec3{scale, scale, 1.0f}) {
-                t.SetLocalScale({scale, scale, 1.0f});
-            }
-            if (t.LocalEulerAngles() != Vec3{}) {
-                t.SetLocalEulerAngles({});
-            }
-        }
-        if (root) {
-            rt->ApplyTree();
-        }
+        PlaceCanvas(*e.canvas);
     }
 }
 
@@ -378,4 +379,4 @@ bool UiSystem::IsShown(const Entity& entity) const {
     return CanvasGroup::Effective(entity).alpha > 0.0f;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -20,13 +20,16 @@
 #include <vector>
 
 namespace engine {
+class Entity;
+class World;
+}  // namespace engine
+
+namespace engine::ui {
 
 class Canvas;
-class Entity;
 class Graphic;
 class RectTransform;
 class UiSpriteSet;
-class World;
 
 class UiSystem final {
 public:
@@ -74,6 +77,8 @@ public:
     void SetRebuilding(bool value) { _rebuilding = value; }
     // Sizes overlay canvases to the screen and re-applies every anchor.
     void UpdateCanvasGeometry();
+    // Sizes one root canvas to the screen (overlay) and re-applies its anchors.
+    void PlaceCanvas(Canvas& canvas);
     // Geometry, then the layouts of every canvas when something changed.
     void UpdateLayout();
 
@@ -117,4 +122,4 @@ private:
     bool _rebuilding = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

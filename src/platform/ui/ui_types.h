@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace engine::ui {
 
 // Row-major from the upper left: the row is value / 3 (0 upper, 2 lower),
 // the column value % 3 (0 left, 2 right).
@@ -50,4 +50,4 @@ constexpr void Set(Vec2& v, int axis, float value) {
     (axis == 0 ? v.x : v.y) = value;
 }
 
-}  // namespace engine
+}  // namespace engine::ui
