@@ -254,6 +254,7 @@ void Text::ReadFields(FieldReader& fields) {
 }
 
 void Text::Dirty() {
+    _cache->measuredPixelSize = -1;
     if (auto* ui = GetWorld().GetService<UiSystem>()) {
         ui->MarkLayoutDirty();
     }
