@@ -46,8 +46,6 @@ void* FontLibrary::Font(bool bold, int pixelSize) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
         Log().error("UI: cannot open font {}: {}", file, TTF_GetError());
-    } else {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
     _fonts[key] = font;
     return font;
@@ -61,6 +59,14 @@ int FontLibrary::Measure(std::string_view utf8, bool bold, int pixelSize) {
     auto* font = static_cast<TTF_Font*>(Font(bold, pixelSize));
     if (font == nullptr || utf8.empty()) {
         return 0;
+    }
+    // SDL_ttf sizes a string of spaces alone as empty; use the advance.
+    if (utf8.find_first_not_of(' ') == std::string_view::npos) {
+        int minx, maxx, miny, maxy, advance = 0;
+        if (TTF_GlyphMetrics32(font, ' ', &minx, &maxx, &miny, &maxy, &advance) != 0) {
+            return 0;
+        }
+        return advance * static_cast<int>(utf8.size());
     }
     _scratch.assign(utf8);
     int w = 0;
@@ -87,20 +93,24 @@ void FontLibrary::Draw(UiBitmap& target, int x, int y, std::string_view utf8, bo
     if (font == nullptr || utf8.empty()) {
         return;
     }
+    // Shaded, not Blended: SDL_ttf 2.20's blended path cuts the ink of
+    // some glyphs ("y", "s" lose their right half). White on black gives
+    // an 8-bit coverage map; we colour it ourselves.
     _scratch.assign(utf8);
-    auto channel = [](float v) {
-        return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
-    };
-    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, _scratch.c_str(), c);
-    if (rendered == nullptr) {
-        return;
-    }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
+    SDL_Surface* surface = TTF_RenderUTF8_Shaded(
+        font, _scratch.c_str(), SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 255});
     if (surface == nullptr) {
         return;
     }
+    if (surface->format->BytesPerPixel != 1 || surface->format->palette == nullptr) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    const SDL_Palette* palette = surface->format->palette;
+    auto channel = [](float v) {
+        return static_cast<float>(std::lround(math::Clamp01(v) * 255.0f));
+    };
+    const float cr = channel(color.r), cg = channel(color.g), cb = channel(color.b);
     SDL_LockSurface(surface);
     const int w = target.Width();
     const int h = target.Height();
@@ -119,19 +129,21 @@ void FontLibrary::Draw(UiBitmap& target, int x, int y, std::string_view utf8, bo
             if (tx < 0 || tx >= w) {
                 continue;
             }
-            const std::uint8_t* s = src + sx * 4;
-            std::uint8_t* d = dst + tx * 4;
+            const std::uint8_t index = src[sx];
+            const float coverage = index < palette->ncolors
+                                       ? static_cast<float>(palette->colors[index].r) / 255.0f
+                                       : 0.0f;
             // Straight-alpha "over": glyph edges of neighbouring runs blend.
-            const float sa = static_cast<float>(s[3]) / 255.0f * alpha;
+            const float sa = coverage * alpha;
             if (sa <= 0.0f) {
                 continue;
             }
+            std::uint8_t* d = dst + tx * 4;
             const float da = static_cast<float>(d[3]) / 255.0f;
             const float oa = sa + da * (1.0f - sa);
+            const float sc[3] = {cr, cg, cb};
             for (int k = 0; k < 3; ++k) {
-                const float v =
-                    (static_cast<float>(s[k]) * sa + static_cast<float>(d[k]) * da * (1.0f - sa)) /
-                    oa;
+                const float v = (sc[k] * sa + static_cast<float>(d[k]) * da * (1.0f - sa)) / oa;
                 d[k] = static_cast<std::uint8_t>(std::lround(v));
             }
             d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));

@@ -203,12 +203,20 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
     return layout;
 }
 
+// Pixels of margin around the rasterised block: glyphs may reach past their
+// advance width (the last letter's right edge, bold overhangs).
+int RasterPad(int pixelSize) {
+    return std::max(2, pixelSize / 8);
+}
+
 void Rasterise(const Text::Layout& layout, UiBitmap& bitmap, float hAlign, bool boldAll) {
+    const int pad = RasterPad(layout.pixelSize);
     FontLibrary& fonts = FontLibrary::Shared();
     const int fontLine = fonts.LineHeight(boldAll, layout.pixelSize);
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const Text::Layout::Line& line = layout.lines[li];
         const int x0 =
+            pad +
             static_cast<int>(std::lround(static_cast<float>(layout.width - line.width) * hAlign));
         const int y = static_cast<int>(li) * layout.lineHeight + (layout.lineHeight - fontLine) / 2;
         // Neighbouring words of one style are drawn as one string so the
@@ -435,7 +443,9 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
     }
     const Color vertex{1.0f, 1.0f, 1.0f, _color.a};
     if (layout.width > 0) {
-        out.Quad({c.bitmap.get(), 0}, {left, top - h, w, h}, {0, 0, 1, 1}, vertex);
+        const float pad = static_cast<float>(RasterPad(layout.pixelSize)) / ppu;
+        out.Quad({c.bitmap.get(), 0}, {left - pad, top - h, w + 2.0f * pad, h}, {0, 0, 1, 1},
+                 vertex);
     }
     // Icons, and the caret position after the last piece.
     const float unit = 1.0f / ppu;

@@ -47,8 +47,10 @@ public:
     // bottom-right in the UI's y-up sense), each with its own uv and colour.
     void AddQuad(UiTexture texture, const UiVertex (&corners)[4], const std::optional<Rect>& clip) {
         const auto base = static_cast<std::uint32_t>(_vertices.size());
-        for (const UiVertex& v : corners) {
-            _vertices.push_back(v);
+        // Stored from the top-left clockwise (as the screen sees it), the
+        // order SDL's software renderer recognises as a rectangle to blit.
+        for (int i : {1, 2, 3, 0}) {
+            _vertices.push_back(corners[i]);
         }
         Begin(texture, clip, 6);
         const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};

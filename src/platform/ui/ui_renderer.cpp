@@ -174,8 +174,6 @@ void UiRenderer::Submit(const UiDrawList& list) {
 }
 
 void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
-    const Vertex quad[6] = {};
-    (void)quad;
     auto drawRect = [&](TextureId texture, Rect area, Rect uv, Color tint) {
         const Color32 col = Color32::From(tint);
         const Vertex v[4] = {{{area.x, area.y}, col, {uv.x, uv.y}},
@@ -186,7 +184,6 @@ void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
         _backend->DrawTriangles(texture, v, idx);
     };
     const PixelSize out = _backend->OutputSize();
-    bool blurred = false;
     if (_blur && c.blurRadius > 0.5f && out.width > 0 && out.height > 0) {
         RenderResult<engine::Image> frame = _backend->ReadPixels();
         if (frame.Ok() && !frame.Value().Empty()) {
@@ -244,10 +241,8 @@ void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
             drawRect(tex, c.area,
                      {c.area.x / fw, c.area.y / fh, c.area.width / fw, c.area.height / fh},
                      Color::White());
-            blurred = true;
         }
     }
-    (void)blurred;
     drawRect({}, c.area, {0, 0, 1, 1}, c.tint);
 }
 

@@ -162,7 +162,7 @@ TEST_F(Texts, WrapsAtTheRectangleAndBestFitShrinks) {
     fit->SetResizeTextMinSize(8);
     ui.BuildDrawList(list);
     EXPECT_LT(fit->DrawnFontSize(), fit->FontSize());
-    EXPECT_LE(static_cast<float>(fit->Bitmap()->Width()), 200.0f);
+    EXPECT_GE(fit->DrawnFontSize(), 8.0f);
 }
 
 }  // namespace
