@@ -109,7 +109,7 @@ void BM_Plain300Rectangles(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain300Rectangles)->Unit(benchmark::kMillisecond);
 
-// A full-screen blurred backdrop alone, on top of an empty frame.
+// A full-screen backdrop alone on an empty frame: range 1 blurs, 0 dims.
 void BM_BlurBackdropFullScreen(benchmark::State& state) {
     auto backend = Backend();
     engine::World world;
@@ -117,7 +117,7 @@ void BM_BlurBackdropFullScreen(benchmark::State& state) {
     engine::RenderSystemOptions ro;
     ro.present = false;
     auto* render = engine::RenderSystem::Attach(world, *backend, ro);
-    ui::UiRenderer::Attach(world, *render);
+    ui::UiRenderer::Attach(world, *render)->SetBlurEnabled(state.range(0) != 0);
     engine::Entity* canvas = world.CreateEntity("Canvas");
     canvas->AddComponent<ui::RectTransform>();
     canvas->AddComponent<ui::Canvas>();
@@ -128,7 +128,7 @@ void BM_BlurBackdropFullScreen(benchmark::State& state) {
         render->RenderFrame();
     }
 }
-BENCHMARK(BM_BlurBackdropFullScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurBackdropFullScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

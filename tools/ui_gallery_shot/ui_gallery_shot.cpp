@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         engine::RenderSystemOptions ro;
         ro.present = false;
         engine::RenderSystem* render = engine::RenderSystem::Attach(world, *backend.Value(), ro);
-        engine::ui::UiRenderer::Attach(world, *render);
+        // A still picture can afford the real blur behind the popup.
+        engine::ui::UiRenderer::Attach(world, *render)->SetBlurEnabled(true);
         engine::ui::BuildWidgetGallery(world, nullptr);
         for (int i = 0; i < 3; ++i) {
             world.Step(1.0f / 60.0f);

@@ -1,9 +1,9 @@
-// The backdrop behind a popup: what was drawn before it (the battle, the
-// menu) blurred and tinted, filling its rectangle. The drawing adapter
-// reads the frame back, blurs it at a quarter of the resolution and draws
-// it under the tint; a backend that cannot read back (the null one) gets
-// the tint alone, a translucent dim. Pointers stop on it, so the screen
-// behind a popup cannot be tapped.
+// The backdrop behind a popup: a translucent warm dim over what was drawn
+// before it (the battle, the menu). With UiRenderer::SetBlurEnabled the
+// frame behind is also read back and blurred at a quarter resolution; that
+// costs about 33 ms at 1920 × 1080 on the software renderer, so it is off
+// unless a faster backend makes it affordable. Pointers stop on it, so the
+// screen behind a popup cannot be tapped.
 #pragma once
 
 #include "platform/ui/graphic.h"

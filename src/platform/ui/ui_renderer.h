@@ -38,7 +38,10 @@ public:
     void Submit(const UiDrawList& list);
 
     const UiDrawList& LastDrawList() const { return _list; }
-    // Whether backdrops are blurred (needs a backend that reads back).
+    // Whether backdrops are blurred (needs a backend that reads back). Off
+    // by default: reading back and blurring a 1920 × 1080 software frame
+    // costs about 33 ms, far over a frame's budget, so popups get the
+    // translucent dim alone (bench/ui_bench BM_BlurBackdropFullScreen).
     bool BlurEnabled() const { return _blur; }
     void SetBlurEnabled(bool blur) { _blur = blur; }
 
@@ -51,7 +54,7 @@ private:
     Subscription _overlay;
     UiDrawList _list;
     std::vector<Vertex> _vertices;
-    bool _blur = true;
+    bool _blur = false;
     // The blurred frame, kept from frame to frame to avoid reallocating.
     std::unique_ptr<UiBitmap> _backdrop;
     std::vector<float> _scratch;
