@@ -1,6 +1,12 @@
 # Helpers that give every target of ours the same warnings and layout rules.
 
 set(GAME_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# g++ 12's optimiser reports false -Wrestrict and -Wmaybe-uninitialized
+# inside libstdc++'s std::string and std::optional at -O2 and above (GCC bugs
+# 105329 and 105562); they say nothing about our code, so they are off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND GAME_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
+endif()
 
 # game_library(NAME FOLDER DEPS...) builds one library from every .cpp under
 # src/FOLDER. Globbing keeps adding a file a one-step change; CONFIGURE_DEPENDS

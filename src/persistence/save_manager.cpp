@@ -15,6 +15,7 @@
 #include "platform/storage/json_reader.h"
 
 #include <charconv>
+#include <cstdint>
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -446,7 +447,9 @@ void SaveManager::PopulateData(const SaveData& saveData) {
             continue;
         }
         FactionData* faction = game->Factions[static_cast<std::size_t>(factionIndex)];
-        int sum = 0;
+        // Summed wide: a stale or edited document can hold stars enough to
+        // pass the int range, and such a sum must fail the check below.
+        std::int64_t sum = 0;
         for (const auto& [levelIndex, level] : record.Levels) {
             if (levelIndex < 0 ||
                 static_cast<std::size_t>(levelIndex) >= faction->Levels().size()) {
@@ -475,8 +478,8 @@ void SaveManager::PopulateData(const SaveData& saveData) {
         const int most = 3 * static_cast<int>(faction->Levels().size());
         if (sum >= 0 && sum <= most) {
             game->TotalStarsCollectedAmount -= faction->StarsCollected;
+            faction->Populate(static_cast<int>(sum));
         }
-        faction->Populate(sum);
     }
 
     const auto items = CopyOrNone(saveData.PlaceableItemsAmount);

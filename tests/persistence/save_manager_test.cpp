@@ -113,6 +113,17 @@ TEST_F(SaveManagerTest, FactionStarSumAboveItsLevelsKeepsTheTotal) {
     EXPECT_EQ(Faction(0).StarsCollected, 12);
 }
 
+TEST_F(SaveManagerTest, FactionStarSumPastTheIntegerRangeKeepsTheFactionAsItWas) {
+    saves->Load(R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":3}}}}})");
+    // 2 x 2147483647 + 2 stars is far above 3 per level; summed in int it
+    // would come round to 0 and wipe the faction's 3 stars.
+    saves->Load(R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":2147483647},)"
+                R"("1":{"StarsCollected":2147483647},"2":{"StarsCollected":2}}}}})");
+    EXPECT_EQ(populatedCount, 2);
+    EXPECT_EQ(Faction(0).StarsCollected, 3);
+    EXPECT_EQ(game->TotalStarsCollectedAmount, 3);
+}
+
 TEST_F(SaveManagerTest, ASecondLoadDoesNotCountStarsTwice) {
     const std::string text = R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":2}}}}})";
     saves->Load(text);

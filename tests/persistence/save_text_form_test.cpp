@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 TEST(SaveTextForm, NewDocumentWritesEveryMemberInOrder) {
@@ -27,7 +30,10 @@ TEST(SaveTextForm, FilledDocumentKeepsMapOrderAndNulls) {
     data.RegularCurrencyAmount = 1200;
     SaveManager::FactionSaveData humans("Humans");
     humans.Levels.emplace_back(0, SaveManager::LevelSaveData("Humans 1", 3));
-    humans.Levels.emplace_back(2, SaveManager::LevelSaveData(std::nullopt, 0));
+    // A level without a name, built in place: moving a temporary with an
+    // empty name in makes g++ 12 warn (falsely) at -O2 with the sanitizers.
+    humans.Levels.emplace_back(std::piecewise_construct, std::forward_as_tuple(2),
+                               std::forward_as_tuple());
     humans.Units.emplace_back(1, SaveManager::UnitSaveData("Archer \"Bow\"", 2, 4));
     data.Factions.emplace_back(0, humans);
     data.Factions.emplace_back(10, SaveManager::FactionSaveData("Orcs"));
