@@ -643,7 +643,7 @@ def main():
         "name": "IceExplosion", "components": [
             {"type": "SpriteRenderer", "sprite": "effects/ice_shatter_0", "sortingOrder": 40},
             {"type": "SpriteAnimation", "sprites": ["effects/ice_shatter_%d" % i for i in range(4)],
-             "animationLength": 0.8, "destroyOnFinished": True, "loop": False},
+             "animationLength": 1.0, "destroyOnFinished": True, "loop": False},
             {"type": "IceExplosion", "sound": "Defrost"},
         ]})
     write_json(os.path.join(TEMPLATES, "effects", "cannon_shot.json"), {
