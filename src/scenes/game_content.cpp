@@ -2,8 +2,9 @@
 
 #include "battle/battle_content.h"
 #include "core/catalogue_loader.h"
+#include "core/faction_data.h"
 #include "core/game_manager.h"
-#include "core/template_resolver.h"
+#include "core/unit_data.h"
 #include "persistence/save_manager.h"
 #include "platform/render/sprite_library.h"
 #include "platform/runtime/entity.h"
@@ -40,10 +41,25 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
         problems.push_back(std::move(p));
     }
+    // Every unit a battle can send must be buildable. Items and creative
+    // decorations are checked once their templates are part of the content.
     if (const auto* library = world.GetService<engine::TemplateLibrary>()) {
-        const LibraryTemplateResolver resolver(*library);
-        for (const auto& p : CatalogueLoader::Load(root / "catalogue", &resolver).Problems) {
-            problems.push_back(p.ToString());
+        const std::string file = (root / "catalogue" / "factions.json").string();
+        auto require = [&](const std::string& name, const std::string& path) {
+            if (library->Find(name) == nullptr) {
+                problems.push_back(file + ": " + path + ": unknown template \"" + name + "\"");
+            }
+        };
+        const auto& factions = content->_catalogue->Factions;
+        for (std::size_t f = 0; f < factions.size(); ++f) {
+            const auto& units = factions[f]->Units();
+            for (std::size_t u = 0; u < units.size(); ++u) {
+                const std::string path =
+                    "Factions/" + std::to_string(f) + "/Units/" + std::to_string(u);
+                require(units[u]->Template(), path + "/Template");
+                require(units[u]->FreezeEffect().ExplosionTemplate(),
+                        path + "/FreezeEffect/ExplosionTemplate");
+            }
         }
     }
     if (!problems.empty()) {
