@@ -24,6 +24,8 @@ public:
 
     std::uint32_t TargetLayerMask() const { return _targetLayerMask; }
     void SetTargetLayerMask(std::uint32_t mask) { _targetLayerMask = mask; }
+    bool ApplyDamageOnStart() const { return _applyDamageOnStart; }
+    void SetApplyDamageOnStart(bool apply) { _applyDamageOnStart = apply; }
 
 private:
     std::uint32_t _targetLayerMask = 0;

@@ -39,12 +39,6 @@ void SpriteAnimation::Awake() {
     }
 }
 
-void SpriteAnimation::OnEnable() {
-    if (_destroyOnFinished) {
-        GetWorld().Destroy(&GetEntity(), AnimationLength);
-    }
-}
-
 void SpriteAnimation::Start() {
     _lengthPerFrame =
         _sprites.empty() ? AnimationLength : AnimationLength / static_cast<float>(_sprites.size());
@@ -62,6 +56,12 @@ engine::Routine SpriteAnimation::PlayAnimation() {
             co_await engine::WaitSeconds{_lengthPerFrame};
         }
         OnAnimationFinished.Raise();
+        // Removed when its last frame has been shown, not on a clock of its
+        // own that would run out a frame before the finish is told.
+        if (_destroyOnFinished) {
+            GetWorld().Destroy(&GetEntity());
+            co_return;
+        }
     } while (_loop);
 }
 

@@ -1,6 +1,6 @@
 // Flip-book animation of a few sprites over AnimationLength seconds of
 // scaled time, for effects that need no animation states (the ice shatter).
-// Optionally loops, and optionally destroys its entity after one length.
+// Optionally loops, or destroys its entity once the last frame has shown.
 #pragma once
 
 #include "platform/core/event.h"
@@ -23,7 +23,6 @@ public:
     // "sprites": sprite names, "animationLength", "destroyOnFinished", "loop".
     void ReadFields(engine::FieldReader& fields) override;
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
 
     engine::Routine PlayAnimation();

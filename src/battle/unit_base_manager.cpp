@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/unit_data.h"
 #include "platform/physics/box_collider_2d.h"
+#include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_library.h"
@@ -94,7 +95,10 @@ void UnitBaseManager::OnEnable() {
 }
 
 void UnitBaseManager::Start() {
-    ChangeState(moveState);
+    // A freeze strike can reach a unit spawned in the same frame; it stays frozen.
+    if (currentState != freezeState) {
+        ChangeState(moveState);
+    }
 }
 
 void UnitBaseManager::Update() {
@@ -145,6 +149,9 @@ void UnitBaseManager::PopulateData(bool isPlayer, int level) {
         f->DirectionX = direction.x;
         _rigidbodyForceAmount = f->Force;
     }
+    // Rays cast before the next physics step must see this unit on its side
+    // and where it stands.
+    engine::Physics2D::SyncTransforms(world);
     _freezeSpriteAnimation = 0.0f;
     if (unitData != nullptr) {
         if (const engine::Template* effect =
