@@ -1,5 +1,8 @@
 #include "scenes/game_app.h"
 
+#include "core/faction_data.h"
+#include "core/faction_level_data.h"
+#include "core/game_manager.h"
 #include "platform/app/app_host.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
@@ -9,12 +12,45 @@
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
+#include "scenes/battle/battle_scene.h"
+#include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
 
 #include <filesystem>
 #include <iostream>
 
 namespace game {
+namespace {
+
+// Beyond the game's five scenes: the widget gallery, opened from the playground.
+constexpr int kWidgetGalleryScene = 10;
+
+// Selects faction f and its level l for --start-level; false when the
+// catalogue has no such level.
+bool SelectStartLevel(GameManager& game, int f, int l) {
+    if (f < 0 || f >= static_cast<int>(game.Factions.size())) {
+        return false;
+    }
+    FactionData* faction = game.Factions[static_cast<std::size_t>(f)];
+    if (l < 0 || l >= static_cast<int>(faction->Levels().size())) {
+        return false;
+    }
+    game.SelectFaction(faction);
+    game.SelectFactionLevel(faction->Levels()[static_cast<std::size_t>(l)]);
+    return true;
+}
+
+engine::RunReport::Json BattleReport(const BattleRecord& record) {
+    engine::RunReport::Json battle = engine::RunReport::Json::object();
+    battle["result"] = record.Result;
+    battle["stars"] = record.Stars;
+    battle["playerCrossed"] = record.PlayerCrossed;
+    battle["enemyCrossed"] = record.EnemyCrossed;
+    battle["checksum"] = record.Checksum;
+    return battle;
+}
+
+}  // namespace
 
 int RunGame(const engine::GameOptions& options) {
     engine::AppHost::StartError error;
@@ -47,10 +83,50 @@ int RunGame(const engine::GameOptions& options) {
         return engine::ui::FindUiElement(w, path);
     });
 
+    std::vector<std::string> problems;
+    std::unique_ptr<GameContent> content = GameContent::Load(world, host->ContentDir(), problems);
+    if (!content) {
+        for (const auto& p : problems) {
+            std::cerr << "game: " << p << "\n";
+        }
+        return 1;
+    }
+
+    // The last battle of the run, for the report.
+    auto record = std::make_shared<BattleRecord>();
+    host->Report().Set("battle", [record, &world] {
+        if (auto* monitor = world.FindFirst<BattleRunMonitor>(true)) {
+            monitor->Snapshot();
+        }
+        return BattleReport(*record);
+    });
+
+    BattleSceneOptions battle;
+    battle.Autoplay = options.autoplay;
+    battle.Record = record;
+    // A battle started from the command line with nobody scripting it ends
+    // the run once it is decided.
+    if (options.headless && options.startLevel && options.scriptFile.empty()) {
+        battle.QuitAfterBattle = [h = host.get()] { h->RequestQuit(); };
+    }
+
     world.Scenes().Register(0, "Playground", playground::BuildPlaygroundScene);
-    world.Scenes().Register(1, "WidgetGallery",
+    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery",
                             [](engine::World& w) { engine::ui::BuildWidgetGallery(w, nullptr); });
-    world.Scenes().LoadScene(0);
+    world.Scenes().Register(GameManager::kBattleScene, "Battle",
+                            [battle](engine::World& w) { BuildBattleScene(w, battle); });
+
+    if (options.startLevel) {
+        const auto [f, l] = *options.startLevel;
+        if (!SelectStartLevel(content->Game(), f, l)) {
+            std::cerr << "game: --start-level " << f << ":" << l
+                      << ": the catalogue has no such faction and level\n";
+            return 2;
+        }
+        world.Scenes().LoadScene(GameManager::kBattleScene);
+    } else {
+        world.Scenes().LoadScene(0);
+    }
     return host->Run();
 }
 
