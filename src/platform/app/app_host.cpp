@@ -1,5 +1,6 @@
 #include "platform/app/app_host.h"
 
+#include "platform/app/deployment_settings.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -13,6 +14,7 @@
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
+#include "platform/services/ad_network.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_store.h"
 
@@ -226,6 +228,14 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DataFolder>(*folder.folder));
     world.AddService(std::make_unique<SettingsStore>(*folder.folder));
+    DeploymentSettings::LoadResult deployment =
+        DeploymentSettings::Load(app->_contentDir, &*folder.folder);
+    if (!deployment.error.empty()) {
+        error = {deployment.error, 1};
+        return nullptr;
+    }
+    world.AddService(std::make_unique<DeploymentSettings>(std::move(deployment.settings)));
+    AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);
