@@ -1,0 +1,25 @@
+#include "monetisation/analytics_consent.h"
+
+#include "core/constants.h"
+#include "platform/core/log.h"
+#include "platform/runtime/world.h"
+#include "platform/storage/settings_store.h"
+
+bool OptInOnFirstConsent(engine::World& world) {
+    auto* settings = world.GetService<engine::SettingsStore>();
+    if (settings == nullptr) {
+        engine::Log().error("Ad Manager: no settings store to read the analytics consent");
+        return false;
+    }
+    if (settings->HasKey(Constants::AnalyticsEnabled)) {
+        return false;
+    }
+    if (auto* analytics = world.GetService<AnalyticsOptIn>()) {
+        analytics->OptIn();
+    }
+    // The manager writes the key itself; this covers a run without one.
+    if (!settings->HasKey(Constants::AnalyticsEnabled)) {
+        settings->SetInt(Constants::AnalyticsEnabled, 1);
+    }
+    return true;
+}
