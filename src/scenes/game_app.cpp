@@ -1,5 +1,6 @@
 #include "scenes/game_app.h"
 
+#include "monetisation/ad_report.h"
 #include "platform/app/app_host.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
@@ -28,6 +29,7 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
 
+    RegisterAdReport(host->Report());
     world.Scenes().Register(0, "Playground", playground::BuildPlaygroundScene);
     world.Scenes().LoadScene(0);
     return host->Run();
