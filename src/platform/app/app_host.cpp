@@ -15,6 +15,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/render_ad_overlay.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_store.h"
 
@@ -235,7 +236,8 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
         return nullptr;
     }
     world.AddService(std::make_unique<DeploymentSettings>(std::move(deployment.settings)));
-    AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder));
+    RenderAdOverlay::Attach(world,
+                            AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder)));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);

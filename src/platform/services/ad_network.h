@@ -80,6 +80,7 @@ public:
     void SetSettings(AdNetworkSettings settings) { _settings = settings; }
     // Replaces the presentation (none: nothing is drawn, the ad still runs).
     void SetOverlay(std::unique_ptr<AdOverlayView> overlay);
+    AdOverlayView* Overlay() const { return _overlay.get(); }
 
     void SetPrivacyConfiguration(AdPrivacyConfiguration configuration);
     const AdPrivacyConfiguration& PrivacyConfiguration() const { return _privacy; }
