@@ -5,10 +5,16 @@
 #include "persistence/save_backend.h"
 #include "persistence/save_manager.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_system.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/services/ad_network.h"
 
 #include <fmt/format.h>
+
+#include <array>
 
 namespace playground {
 namespace {
@@ -22,6 +28,36 @@ constexpr const char* kPlacements[] = {
     AdManager::PlacementDailyReward,
     AdManager::PlacementStarReward,
 };
+
+constexpr std::size_t kPlacementCount = std::size(kPlacements);
+constexpr engine::Vec2 kReference{1920.0f, 1080.0f};
+
+// A colour per placement, so a screenshot tells the boxes apart.
+constexpr engine::Color32 kBoxColours[kPlacementCount] = {
+    {230, 180, 40, 255}, {80, 160, 230, 255}, {120, 200, 120, 255}, {240, 120, 60, 255},
+    {200, 90, 200, 255}, {90, 200, 200, 255}, {240, 230, 120, 255},
+};
+
+void DrawRow(engine::RenderBackend& backend) {
+    const engine::PixelSize size = backend.OutputSize();
+    const float sx = static_cast<float>(size.width) / kReference.x;
+    const float sy = static_cast<float>(size.height) / kReference.y;
+    for (std::size_t i = 0; i < kPlacementCount; ++i) {
+        const float left =
+            (AdPlayground::kRowLeft + AdPlayground::kBoxStep * static_cast<float>(i)) * sx;
+        const float right = left + AdPlayground::kBoxWidth * sx;
+        const float top = AdPlayground::kRowTop * sy;
+        const float bottom = AdPlayground::kRowBottom * sy;
+        const engine::Color32 c = kBoxColours[i];
+        const std::array<engine::Vertex, 6> v{{{{left, top}, c, {}},
+                                               {{right, top}, c, {}},
+                                               {{right, bottom}, c, {}},
+                                               {{left, top}, c, {}},
+                                               {{right, bottom}, c, {}},
+                                               {{left, bottom}, c, {}}}};
+        backend.DrawTriangles(engine::TextureId{}, v);
+    }
+}
 
 std::string Describe(const AdManager::Reward& r) {
     static constexpr const char* kTypes[] = {"Currency", "PlaceableItem", "SpecialAttack",
@@ -69,6 +105,9 @@ void AdPlayground::Awake() {
 }
 
 void AdPlayground::OnEnable() {
+    if (auto* render = GetWorld().GetService<engine::RenderSystem>()) {
+        _drawing = render->AddOverlay(DrawRow);
+    }
     if (AdManager* ads = AdManager::Instance) {
         _subscriptions.Add(
             ads->OnRewardedAdWatched.Subscribe([this](std::shared_ptr<AdManager::Reward> r) {
@@ -85,8 +124,35 @@ void AdPlayground::OnEnable() {
     }
 }
 
+void AdPlayground::Update() {
+    const auto* input = GetWorld().GetService<engine::Input>();
+    const auto* network = GetWorld().GetService<engine::AdNetwork>();
+    if (input == nullptr || input->ScreenWidth() <= 0 || input->ScreenHeight() <= 0 ||
+        (network != nullptr && network->Showing())) {
+        return;
+    }
+    for (int t = 0; t < input->TouchCount(); ++t) {
+        const engine::Touch touch = input->GetTouch(t);
+        if (touch.phase != engine::TouchPhase::Began) {
+            continue;
+        }
+        const float x = touch.position.x * kReference.x / static_cast<float>(input->ScreenWidth());
+        const float y = touch.position.y * kReference.y / static_cast<float>(input->ScreenHeight());
+        if (y < kRowTop || y > kRowBottom) {
+            continue;
+        }
+        for (std::size_t i = 0; i < kPlacementCount; ++i) {
+            const float left = kRowLeft + kBoxStep * static_cast<float>(i);
+            if (x >= left && x <= left + kBoxWidth) {
+                ShowAd(kPlacements[i]);
+            }
+        }
+    }
+}
+
 void AdPlayground::OnDisable() {
     _subscriptions.Clear();
+    _drawing.Reset();
 }
 
 void AdPlayground::ShowAd(const std::string& placement) {
@@ -136,7 +202,6 @@ std::string AdPlayground::Status() const {
 void BuildAdPlayground(engine::World& world) {
     engine::Entity* row = world.CreateEntity("AdButtons");
     row->AddComponent<AdPlayground>();
-    (void)kPlacements;
 }
 
 }  // namespace playground

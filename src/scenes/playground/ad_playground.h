@@ -1,4 +1,4 @@
-// The playground's ad row: one button per ad placement, each preparing what
+// The playground's ad row: one box per ad placement, tapped to prepare what
 // its screen would prepare (a daily reward, a star milestone of 3 cannons, a
 // battle item for the time-based boost) and showing the local ad. Watching
 // to the end credits the placement's reward and saves; a status line shows
@@ -19,8 +19,17 @@ namespace playground {
 
 class AdPlayground final : public engine::Component {
 public:
+    // The row of placement boxes in reference pixels (1920 x 1080, top-left
+    // origin): box i spans kRowLeft + i * kBoxStep to that + kBoxWidth.
+    static constexpr float kRowLeft = 150.0f;
+    static constexpr float kBoxStep = 235.0f;
+    static constexpr float kBoxWidth = 210.0f;
+    static constexpr float kRowTop = 930.0f;
+    static constexpr float kRowBottom = 1030.0f;
+
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
 
     // Prepares what the placement's screen prepares, then asks for the ad.
@@ -33,6 +42,7 @@ public:
 
 private:
     engine::SubscriptionSet _subscriptions;
+    engine::Subscription _drawing;
     std::string _lastMessage = "Tap a placement to watch an ad";
 };
 
