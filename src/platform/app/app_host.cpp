@@ -1,6 +1,5 @@
 #include "platform/app/app_host.h"
 
-#include "platform/app/deployment_settings.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -17,6 +16,7 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/render_ad_overlay.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
 
 #include <SDL.h>
@@ -229,13 +229,12 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DataFolder>(*folder.folder));
     world.AddService(std::make_unique<SettingsStore>(*folder.folder));
-    DeploymentSettings::LoadResult deployment =
-        DeploymentSettings::Load(app->_contentDir, &*folder.folder);
-    if (!deployment.error.empty()) {
-        error = {deployment.error, 1};
-        return nullptr;
+    DeploymentConfig::LoadResult deployment =
+        DeploymentConfig::Load(app->_contentDir, &*folder.folder);
+    for (const auto& e : deployment.errors) {
+        Log().warn("Deployment: {}", e);
     }
-    world.AddService(std::make_unique<DeploymentSettings>(std::move(deployment.settings)));
+    world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
     RenderAdOverlay::Attach(world,
                             AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder)));
 
