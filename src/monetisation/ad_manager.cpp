@@ -7,12 +7,12 @@
 #include "monetisation/analytics_consent.h"
 #include "monetisation/shop_server_date.h"
 #include "persistence/save_manager.h"
-#include "platform/app/deployment_settings.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/services/ad_network.h"
+#include "platform/storage/deployment_config.h"
 
 #include <algorithm>
 #include <climits>
@@ -67,9 +67,9 @@ void AdManager::Start() {
         engine::Log().error("{}no ad network; every ad will fail to show", kPrefix);
         return;
     }
-    const auto* deployment = GetWorld().GetService<engine::DeploymentSettings>();
+    const auto* deployment = GetWorld().GetService<engine::DeploymentConfig>();
     auto value = [deployment](const char* key) {
-        return deployment != nullptr ? deployment->String(kDeploymentSection, key) : std::string();
+        return deployment != nullptr ? deployment->String(key) : std::string();
     };
     engine::AdPrivacyConfiguration privacy;
     privacy.showPrivacyDialog = true;
@@ -80,7 +80,7 @@ void AdManager::Start() {
     _network->SetPauseGameWhileShowing(false);
     _initializedSubscription = _network->OnInitialized.Subscribe(
         [this](bool success, const std::string& error) { OnInitialized(success, error); });
-    _network->Initialize(value("appKey"));
+    _network->Initialize(value("adAppKey"));
 }
 
 void AdManager::OnDestroy() {

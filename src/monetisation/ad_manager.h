@@ -67,9 +67,6 @@ public:
     // the battle's coin reward above it.
     static constexpr int kMinimumLevelWonReward = 50;
 
-    // The deployment section with the ad account and the legal links.
-    static constexpr const char* kDeploymentSection = "ads";
-
     static AdManager* Instance;
 
     // Raised after every successful grant, with what was granted.

@@ -1,5 +1,6 @@
 #include "monetisation/analytics_consent.h"
 
+#include "analytics/analytics_manager.h"
 #include "core/constants.h"
 #include "platform/core/log.h"
 #include "platform/runtime/world.h"
@@ -14,11 +15,9 @@ bool OptInOnFirstConsent(engine::World& world) {
     if (settings->HasKey(Constants::AnalyticsEnabled)) {
         return false;
     }
-    if (auto* analytics = world.GetService<AnalyticsOptIn>()) {
-        analytics->OptIn();
-    }
-    // The manager writes the key itself; this covers a run without one.
-    if (!settings->HasKey(Constants::AnalyticsEnabled)) {
+    if (AnalyticsManager::Instance != nullptr) {
+        AnalyticsManager::Instance->OptIn();
+    } else {
         settings->SetInt(Constants::AnalyticsEnabled, 1);
     }
     return true;

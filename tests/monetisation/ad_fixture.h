@@ -1,15 +1,15 @@
 // The game state, save manager and content of the save fixture, plus what
-// the ad manager runs on: audio, settings, the deployment's ad section and
+// the ad manager runs on: audio, settings, the deployment's ad account and legal links and
 // the local ad network (ads ready at once and finished at once unless a
 // test says otherwise). Listens to both of the manager's events.
 #pragma once
 
 #include "monetisation/ad_manager.h"
 #include "persistence/save_fixture.h"
-#include "platform/app/deployment_settings.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/services/ad_network.h"
+#include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
 
 #include <memory>
@@ -25,11 +25,10 @@ protected:
         auto folder = engine::DataFolder::Open(DataDir() / "data");
         ASSERT_TRUE(folder.folder);
         settings = World().AddService(std::make_unique<engine::SettingsStore>(*folder.folder));
-        World().AddService(std::make_unique<engine::DeploymentSettings>(
-            nlohmann::ordered_json{{"ads",
-                                    {{"appKey", "test-key"},
-                                     {"userAgreementUrl", "https://example.com/terms"},
-                                     {"privacyPolicyUrl", "https://example.com/privacy"}}}}));
+        World().AddService(std::make_unique<engine::DeploymentConfig>(
+            nlohmann::ordered_json{{"adAppKey", "test-key"},
+                                   {"userAgreementUrl", "https://example.com/terms"},
+                                   {"privacyPolicyUrl", "https://example.com/privacy"}}));
         engine::AdNetworkSettings ads;
         ads.loadDelaySeconds = 0.0f;
         ads.completeAtOnce = true;

@@ -3,10 +3,10 @@
 // closes, the save after every earned ad, and the run report.
 #include "monetisation/ad_manager.h"
 
+#include "analytics/analytics_manager.h"
 #include "core/constants.h"
 #include "monetisation/ad_fixture.h"
 #include "monetisation/ad_report.h"
-#include "monetisation/analytics_consent.h"
 #include "platform/app/run_report.h"
 
 #include <gtest/gtest.h>
@@ -49,26 +49,12 @@ TEST_F(AdFixture, FailedInitialisationRequestsNothingAndEveryShowFails) {
     EXPECT_TRUE(rewards.empty());
 }
 
-// The analytics manager's side of first consent.
-class RecordingOptIn final : public AnalyticsOptIn {
-public:
-    explicit RecordingOptIn(engine::SettingsStore& s) : _settings(s) {}
-    void OptIn() override {
-        ++calls;
-        _settings.SetInt(Constants::AnalyticsEnabled, 1);
-    }
-    int calls = 0;
-
-private:
-    engine::SettingsStore& _settings;
-};
-
 struct ConsentCase {
     const char* name;
     int stored;  // -1: no key
     bool analyticsManager;
     int expected;
-    int optInCalls;
+    bool collecting;  // with the analytics manager
 };
 
 class FirstConsent : public AdFixture, public ::testing::WithParamInterface<ConsentCase> {};
@@ -78,21 +64,21 @@ TEST_P(FirstConsent, OptsInOnlyWhenTheKeyDoesNotExist) {
     if (c.stored >= 0) {
         settings->SetInt(Constants::AnalyticsEnabled, c.stored);
     }
-    RecordingOptIn optIn(*settings);
     if (c.analyticsManager) {
-        World().SetService<AnalyticsOptIn>(&optIn);
+        managers->AddComponent<AnalyticsManager>();
     }
     StartAds();
     EXPECT_EQ(settings->GetInt(Constants::AnalyticsEnabled, -1), c.expected);
-    EXPECT_EQ(optIn.calls, c.optInCalls);
-    World().SetService<AnalyticsOptIn>(nullptr);
+    if (c.analyticsManager) {
+        EXPECT_EQ(engine::LocalAnalyticsService::Of(World()).IsCollecting(), c.collecting);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AdManager, FirstConsent,
-                         ::testing::Values(ConsentCase{"Undecided", -1, false, 1, 0},
-                                           ConsentCase{"UndecidedWithManager", -1, true, 1, 1},
-                                           ConsentCase{"Refused", 0, true, 0, 0},
-                                           ConsentCase{"Consented", 1, true, 1, 0}),
+                         ::testing::Values(ConsentCase{"Undecided", -1, false, 1, false},
+                                           ConsentCase{"UndecidedWithManager", -1, true, 1, true},
+                                           ConsentCase{"Refused", 0, true, 0, false},
+                                           ConsentCase{"Consented", 1, true, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SceneCase {
