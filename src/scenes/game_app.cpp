@@ -3,6 +3,7 @@
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
 #include "core/game_manager.h"
+#include "monetisation/ad_report.h"
 #include "platform/app/app_host.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
@@ -110,6 +111,7 @@ int RunGame(const engine::GameOptions& options) {
         battle.QuitAfterBattle = [h = host.get()] { h->RequestQuit(); };
     }
 
+    RegisterAdReport(host->Report());
     world.Scenes().Register(0, "Playground", playground::BuildPlaygroundScene);
     world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery",
                             [](engine::World& w) { engine::ui::BuildWidgetGallery(w, nullptr); });
