@@ -158,8 +158,10 @@ void Image::Sliced(UiMeshWriter& out, const Rect& rect) const {
         bottom *= k;
         top *= k;
     }
-    const float xs[4] = {rect.x, rect.x + left, rect.XMax() - right, rect.XMax()};
-    const float ys[4] = {rect.y, rect.y + bottom, rect.YMax() - top, rect.YMax()};
+    const float xs[4] = {out.SnapX(rect.x), out.SnapX(rect.x + left),
+                         out.SnapX(rect.XMax() - right), out.SnapX(rect.XMax())};
+    const float ys[4] = {out.SnapY(rect.y), out.SnapY(rect.y + bottom),
+                         out.SnapY(rect.YMax() - top), out.SnapY(rect.YMax())};
     const float us[4] = {0.0f, s.border.left / s.size.x, 1.0f - s.border.right / s.size.x, 1.0f};
     const float vs[4] = {0.0f, s.border.bottom / s.size.y, 1.0f - s.border.top / s.size.y, 1.0f};
     for (int y = 0; y < 3; ++y) {

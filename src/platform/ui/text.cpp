@@ -420,8 +420,11 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
         c.alignment = _alignment;
         c.rgb = rgb;
         c.layout = std::move(layout);
-        c.bitmap =
-            std::make_unique<UiBitmap>(std::max(1, c.layout.width), std::max(1, c.layout.height));
+        // The bitmap has the raster margin on both sides; the quad below
+        // spans the same margin, so pixels map one to one.
+        const int margin = RasterPad(c.layout.pixelSize);
+        c.bitmap = std::make_unique<UiBitmap>(std::max(1, c.layout.width + 2 * margin),
+                                              std::max(1, c.layout.height));
         Rasterise(c.layout, *c.bitmap, HorizontalAlignment(_alignment), bold);
     }
     const Layout& layout = c.layout;

@@ -24,6 +24,24 @@ public:
     }
     const Affine& LocalToScreen() const { return _m; }
 
+    // Local x (or y) moved so that it lands on a whole screen pixel, when the
+    // element is not rotated. Pieces that meet at a snapped edge leave no
+    // hairline gap between them on the software rasteriser.
+    float SnapX(float localX) const {
+        if (std::fabs(_m.m[0][1]) > 1e-6f || std::fabs(_m.m[0][0]) < 1e-6f) {
+            return localX;
+        }
+        const float sx = _m.m[0][0] * localX + _m.t.x;
+        return localX + (std::round(sx) - sx) / _m.m[0][0];
+    }
+    float SnapY(float localY) const {
+        if (std::fabs(_m.m[1][0]) > 1e-6f || std::fabs(_m.m[1][1]) < 1e-6f) {
+            return localY;
+        }
+        const float sy = _m.m[1][1] * localY + _m.t.y;
+        return localY + (std::round(sy) - sy) / _m.m[1][1];
+    }
+
     // Axis-aligned local rectangle; uv min is the top-left of the texture region.
     void Quad(UiTexture texture, Rect local, Rect uv, Color color) {
         const Vec2 corners[4] = {{local.x, local.y},
