@@ -16,6 +16,7 @@
 #include "scenes/battle/battle_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
+#include "scenes/playground/scene_switch_button.h"
 
 #include <filesystem>
 #include <iostream>
@@ -112,9 +113,15 @@ int RunGame(const engine::GameOptions& options) {
     }
 
     RegisterAdReport(host->Report());
-    world.Scenes().Register(0, "Playground", playground::BuildPlaygroundScene);
-    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery",
-                            [](engine::World& w) { engine::ui::BuildWidgetGallery(w, nullptr); });
+    world.Scenes().Register(0, "Playground", [](engine::World& w) {
+        playground::BuildPlaygroundScene(w);
+        playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", true,
+                                         kWidgetGalleryScene);
+    });
+    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery", [](engine::World& w) {
+        engine::ui::BuildWidgetGallery(w, nullptr);
+        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", false, 0);
+    });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
 
