@@ -32,9 +32,9 @@ engine::Vec2 ScreenTopRight(engine::World& world) {
     if (camera == nullptr) {
         return {};
     }
+    // Screen points count y down from the top edge.
     const engine::PixelSize size = camera->ScreenSize();
-    const engine::Vec3 p = camera->ScreenToWorldPoint(
-        {static_cast<float>(size.width), static_cast<float>(size.height), 0.0f});
+    const engine::Vec3 p = camera->ScreenToWorldPoint({static_cast<float>(size.width), 0.0f, 0.0f});
     return {p.x, p.y};
 }
 
