@@ -21,7 +21,7 @@ using Attack = SpecialAttackData::SpecialAttack;
 // Parts of the half-width of the field, from the centre towards the
 // player's border (negative) or the enemy's (positive).
 constexpr float kCrossbowPlace = -0.6f;
-constexpr float kBarricadeWhenEnemyPast = -0.1f;
+constexpr float kBarricadeWhenEnemyPast = 0.4f;
 constexpr float kBombWhenEnemyPast = 0.35f;
 constexpr float kFreezeWhenEnemyPast = -0.5f;
 // Enemies on the field that make a barrage or a charge worth it.
