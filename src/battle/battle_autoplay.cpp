@@ -3,17 +3,30 @@
 #include "battle/health.h"
 #include "battle/level_manager.h"
 #include "battle/unit_base_manager.h"
-#include "core/creative_level_data.h"
 #include "core/game_manager.h"
+#include "core/placeable_item_data.h"
+#include "core/special_attack_data.h"
 #include "core/unit_data.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kNotUsable = -1.0f;
+using Item = PlaceableItemData::PlaceableItem;
+using Attack = SpecialAttackData::SpecialAttack;
+
+// Parts of the half-width of the field, from the centre towards the
+// player's border (negative) or the enemy's (positive).
+constexpr float kCrossbowPlace = -0.6f;
+constexpr float kBarricadeWhenEnemyPast = 0.4f;
+constexpr float kBombWhenEnemyPast = 0.35f;
+constexpr float kFreezeWhenEnemyPast = -0.5f;
+// Enemies on the field that make a barrage or a charge worth it.
+constexpr std::size_t kCannonCrowd = 3;
+constexpr std::size_t kChargeCrowd = 4;
 
 }  // namespace
 
@@ -22,37 +35,16 @@ void BattleAutoplay::Awake() {
 }
 
 void BattleAutoplay::Start() {
-    StartCooldowns();
-}
-
-bool BattleAutoplay::Usable(const UnitData* unit) const {
-    if (unit == nullptr) {
-        return false;
-    }
-    const GameManager* game = GameManager::Instance;
-    const bool factionLevel =
-        game != nullptr && game->SelectedLevelType == GameManager::LevelType::FactionLevel;
-    return !factionLevel || unit->Status == UnitData::UnitStatus::Owned;
-}
-
-float BattleAutoplay::CooldownOf(const UnitData& unit) const {
-    const GameManager* game = GameManager::Instance;
-    if (game != nullptr && game->SelectedLevelType == GameManager::LevelType::CreativeLevel &&
-        game->CreativeLevel != nullptr) {
-        return unit.CooldownTime() * game->CreativeLevel->PlayerCreativeCooldownTimeMultiplier;
-    }
-    return unit.CooldownTime();
-}
-
-void BattleAutoplay::StartCooldowns() {
-    _cooldowns.clear();
-    const LevelManager* level = _levelManager.Get();
+    LevelManager* level = _levelManager.Get();
     if (level == nullptr) {
         return;
     }
-    for (const UnitData* unit : level->PlayerUnits()) {
-        _cooldowns.push_back(Usable(unit) ? CooldownOf(*unit) : kNotUsable);
+    _cooldowns.Setup(*level);
+    // Nobody is there to close a boost popup: the boost runs from the start.
+    if (level->LevelStartBoostActivated) {
+        level->StartRoutine(level->LevelStartBoostCountdown());
     }
+    _consumablePause = kConsumablePause;
 }
 
 void BattleAutoplay::Update() {
@@ -61,21 +53,19 @@ void BattleAutoplay::Update() {
         return;
     }
     const float dt = GetTime().DeltaTime();
+    _cooldowns.Tick(dt);
+    _consumablePause -= dt;
+    if (_consumablePause <= 0.0f && UseConsumable()) {
+        _consumablePause = kConsumablePause;
+    }
     // The readiest of the strongest: among the units whose cooldown has run
     // out, the one with the longest cooldown.
     int ready = -1;
     float readyCooldown = -1.0f;
-    for (std::size_t i = 0; i < _cooldowns.size(); ++i) {
-        if (_cooldowns[i] == kNotUsable) {
-            continue;
-        }
-        _cooldowns[i] = std::max(0.0f, _cooldowns[i] - dt);
-        if (_cooldowns[i] > 0.0f) {
-            continue;
-        }
-        const UnitData* unit = level->GetUnit(static_cast<int>(i));
-        if (unit != nullptr && unit->CooldownTime() > readyCooldown) {
-            ready = static_cast<int>(i);
+    for (int i = 0; i < _cooldowns.Count(); ++i) {
+        const UnitData* unit = level->GetUnit(i);
+        if (_cooldowns.Ready(i) && unit != nullptr && unit->CooldownTime() > readyCooldown) {
+            ready = i;
             readyCooldown = unit->CooldownTime();
         }
     }
@@ -83,7 +73,83 @@ void BattleAutoplay::Update() {
         return;
     }
     level->SpawnUnit(NeediestLane(), level->GetUnit(ready));
-    StartCooldowns();
+    _cooldowns.StartAll();
+}
+
+bool BattleAutoplay::Owns(int item) const {
+    const GameManager* game = GameManager::Instance;
+    return game != nullptr && item < static_cast<int>(game->PlaceableItems.size()) &&
+           game->PlaceableItems[static_cast<std::size_t>(item)]->QuantityOwned > 0;
+}
+
+bool BattleAutoplay::OwnsAttack(int attack) const {
+    const GameManager* game = GameManager::Instance;
+    return game != nullptr && attack < static_cast<int>(game->SpecialAttacks.size()) &&
+           game->SpecialAttacks[static_cast<std::size_t>(attack)]->QuantityOwned > 0;
+}
+
+bool BattleAutoplay::Place(int item, int lane, float x) {
+    LevelManager* level = _levelManager.Get();
+    if (level == nullptr || !Owns(item)) {
+        return false;
+    }
+    // As the HUD does: choose the item, tap the lane, and the choice is gone.
+    level->SelectedUnit = nullptr;
+    level->SelectedPlaceableItem =
+        GameManager::Instance->PlaceableItems[static_cast<std::size_t>(item)];
+    level->SpawnPlaceableItemAt(lane, x);
+    level->SelectedPlaceableItem = nullptr;
+    return true;
+}
+
+const UnitBaseManager* BattleAutoplay::FrontEnemy(
+    const std::vector<UnitBaseManager*>& enemies) const {
+    const UnitBaseManager* front = nullptr;
+    for (const UnitBaseManager* e : enemies) {
+        if (front == nullptr ||
+            e->GetTransform().Position().x < front->GetTransform().Position().x) {
+            front = e;
+        }
+    }
+    return front;
+}
+
+bool BattleAutoplay::UseConsumable() {
+    LevelManager* level = _levelManager.Get();
+    const std::vector<UnitBaseManager*> enemies = level->GetAllEnemies();
+    if (enemies.empty()) {
+        return false;
+    }
+    const float w = std::abs(level->SpawnPositions().front().x);
+    const int lanes = static_cast<int>(level->SpawnPositions().size());
+    const UnitBaseManager* front = FrontEnemy(enemies);
+    const float frontX = front->GetTransform().Position().x;
+    const int frontLane = std::clamp(front->LaneIndex, 0, lanes - 1);
+
+    if (Owns(static_cast<int>(Item::MountedCrossbow))) {
+        return Place(static_cast<int>(Item::MountedCrossbow), NeediestLane(), kCrossbowPlace * w);
+    }
+    if (frontX < kBarricadeWhenEnemyPast * w && Owns(static_cast<int>(Item::Barricade))) {
+        return Place(static_cast<int>(Item::Barricade), frontLane,
+                     std::max(frontX - 1.5f, kCrossbowPlace * w + 1.5f));
+    }
+    if (enemies.size() >= kCannonCrowd && OwnsAttack(static_cast<int>(Attack::Cannon))) {
+        level->ConsumeSpecialAttack(static_cast<int>(Attack::Cannon));
+        return true;
+    }
+    if (frontX < kBombWhenEnemyPast * w && Owns(static_cast<int>(Item::Bomb))) {
+        // Where the front enemy will walk into it while the fuse burns.
+        return Place(static_cast<int>(Item::Bomb), frontLane, frontX - 1.0f);
+    }
+    if (frontX < kFreezeWhenEnemyPast * w && OwnsAttack(static_cast<int>(Attack::FreezeStrike))) {
+        level->ConsumeSpecialAttack(static_cast<int>(Attack::FreezeStrike));
+        return true;
+    }
+    if (enemies.size() >= kChargeCrowd && OwnsAttack(static_cast<int>(Attack::Charge))) {
+        level->ConsumeSpecialAttack(static_cast<int>(Attack::Charge));
+        return true;
+    }
+    return false;
 }
 
 int BattleAutoplay::NeediestLane() const {

@@ -1,20 +1,25 @@
 // A player bot for watching and testing battles (--autoplay): it sends the
 // player's usable units by the same cooldown rule as the HUD's unit buttons
-// (every usable unit starts the battle in its cooldown, and after any unit is
-// sent every usable unit waits its own cooldown again), each time into the
-// lane that most needs help. On a battle scene entity; one look at the units
-// a frame, so it is cheap beside the battle it plays.
+// (UnitCooldowns), each time into the lane that most needs help, starts a
+// level-start boost as soon as the battle begins, and spends the items and
+// special attacks the player owns when the field calls for them, through
+// the operations the HUD calls. On a battle scene entity; one look at the
+// units a frame, so it is cheap beside the battle it plays.
 #pragma once
 
+#include "battle/unit_cooldowns.h"
 #include "platform/runtime/component.h"
 
 #include <vector>
 
 class LevelManager;
-class UnitData;
+class UnitBaseManager;
 
 class BattleAutoplay final : public engine::Component {
 public:
+    // Scaled seconds between two uses of items or special attacks.
+    static constexpr float kConsumablePause = 2.5f;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -24,13 +29,18 @@ public:
     // player's units already in it; ties go to the lowest lane.
     int NeediestLane() const;
 
+    const UnitCooldowns& Cooldowns() const { return _cooldowns; }
+
 private:
-    bool Usable(const UnitData* unit) const;
-    float CooldownOf(const UnitData& unit) const;
-    void StartCooldowns();
+    // Uses one owned item or special attack if the field calls for one.
+    bool UseConsumable();
+    bool Place(int item, int lane, float x);
+    bool Owns(int item) const;
+    bool OwnsAttack(int attack) const;
+    // The enemy nearest the player's border, or null.
+    const UnitBaseManager* FrontEnemy(const std::vector<UnitBaseManager*>& enemies) const;
 
     engine::Ref<LevelManager> _levelManager;
-    // Seconds of scaled time until each entry of the unit list is ready;
-    // negative for entries that can never be sent.
-    std::vector<float> _cooldowns;
+    UnitCooldowns _cooldowns;
+    float _consumablePause = 0.0f;
 };

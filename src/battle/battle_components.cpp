@@ -2,14 +2,18 @@
 
 #include "battle/area_damage.h"
 #include "battle/arrow.h"
+#include "battle/bomb.h"
 #include "battle/damage.h"
+#include "battle/drop_placeable_item_effect.h"
 #include "battle/fadeout_sprite.h"
 #include "battle/health.h"
 #include "battle/health_bar_ui.h"
 #include "battle/ice_explosion.h"
 #include "battle/melee_attack.h"
 #include "battle/mortar.h"
+#include "battle/mounted_crossbow.h"
 #include "battle/movement.h"
+#include "battle/placeable_item_destroyed_effect.h"
 #include "battle/range.h"
 #include "battle/range_attack.h"
 #include "battle/rigidbody_force.h"
@@ -37,4 +41,8 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     registry.Register<Mortar>("Mortar");
     registry.Register<IceExplosion>("IceExplosion");
     registry.Register<HealthBarUI>("HealthBarUI");
+    registry.Register<MountedCrossbow>("MountedCrossbow");
+    registry.Register<Bomb>("Bomb");
+    registry.Register<DropPlaceableItemEffect>("DropPlaceableItemEffect");
+    registry.Register<PlaceableItemDestroyedEffect>("PlaceableItemDestroyedEffect");
 }

@@ -236,13 +236,6 @@ int LevelManager::GetPlaceableItemIndex(const PlaceableItemData* item) const {
 }
 
 void LevelManager::SpawnPlaceableItem(int index) {
-    if (SelectedPlaceableItem == nullptr) {
-        return;
-    }
-    if (index < 0 || index >= static_cast<int>(_spawnPositions.size())) {
-        engine::Log().error("Level Manager: no lane {} to place into", index);
-        return;
-    }
     float x = 0.0f;
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     const auto* input = GetWorld().GetService<engine::Input>();
@@ -250,8 +243,29 @@ void LevelManager::SpawnPlaceableItem(int index) {
         const engine::Vec2 p = input->MousePosition();
         x = camera->ScreenToWorldPoint({p.x, p.y, 0.0f}).x;
     }
-    Spawn(SelectedPlaceableItem->Template(),
-          {x, _spawnPositions[static_cast<std::size_t>(index)].y, 0.0f});
+    SpawnPlaceableItemAt(index, x);
+}
+
+void LevelManager::SpawnPlaceableItemAt(int index, float x) {
+    if (SelectedPlaceableItem == nullptr) {
+        engine::Log().error("Level Manager: no placeable item selected");
+        return;
+    }
+    // Only what is owned can be placed; the count never goes below 0.
+    if (SelectedPlaceableItem->QuantityOwned <= 0) {
+        engine::Log().error("Level Manager: no {} left to place",
+                            SelectedPlaceableItem->ItemName());
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(_spawnPositions.size())) {
+        engine::Log().error("Level Manager: no lane {} to place into", index);
+        return;
+    }
+    // An item that cannot be built is not spent.
+    if (Spawn(SelectedPlaceableItem->Template(),
+              {x, _spawnPositions[static_cast<std::size_t>(index)].y, 0.0f}) == nullptr) {
+        return;
+    }
     SelectedPlaceableItem->QuantityOwned -= 1;
     ++_placeableItemsUsed;
     GameManager::RequestSave();

@@ -67,7 +67,28 @@ public:
     void SpawnUnit(int index, UnitData* unit);
 
     int GetPlaceableItemIndex(const PlaceableItemData* item) const;
+    // Places SelectedPlaceableItem into lane index where the pointer is.
     void SpawnPlaceableItem(int index);
+    // The same at world x along the lane (what a tap at x asks for).
+    void SpawnPlaceableItemAt(int index, float x);
+
+    // Spends one special attack of kind index (SpecialAttackData order) and
+    // performs it; nothing when none is owned.
+    void ConsumeSpecialAttack(int index);
+    // One unit from the level's unit pool into every lane.
+    void Charge();
+    // Starts StartCannon().
+    void Cannon();
+    // Four cannon shots, the first 2 s after the call, then one each 0.5 s.
+    engine::Routine StartCannon();
+    // Every living enemy unit stands frozen for its freeze time.
+    void Freeze();
+    // Ends the level-start boost 15 s of play after it is started; started
+    // once (a second start does nothing).
+    engine::Routine LevelStartBoostCountdown();
+
+    int SpecialAttacksUsed() const { return _specialAttacksUsed; }
+    int PlaceableItemsUsed() const { return _placeableItemsUsed; }
 
     // The living enemy units, in scene order.
     std::vector<UnitBaseManager*> GetAllEnemies() const;
@@ -98,5 +119,6 @@ private:
     int _starsCollected = 0;
     bool _isDuplicate = false;
     bool _battleEnded = false;
+    bool _levelStartBoostCountdownStarted = false;
     engine::Subscription _battleWonSubscription;
 };

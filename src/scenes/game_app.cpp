@@ -3,6 +3,8 @@
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
 #include "core/game_manager.h"
+#include "core/placeable_item_data.h"
+#include "core/special_attack_data.h"
 #include "monetisation/ad_report.h"
 #include "platform/app/app_host.h"
 #include "platform/core/log.h"
@@ -49,6 +51,8 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
     battle["playerCrossed"] = record.PlayerCrossed;
     battle["enemyCrossed"] = record.EnemyCrossed;
     battle["checksum"] = record.Checksum;
+    battle["itemsPlaced"] = record.ItemsPlaced;
+    battle["specialAttacksUsed"] = record.SpecialAttacksUsed;
     return battle;
 }
 
@@ -101,6 +105,26 @@ int RunGame(const engine::GameOptions& options) {
             monitor->Snapshot();
         }
         return BattleReport(*record);
+    });
+
+    // What the player owns of each battle consumable, in enum order.
+    host->Report().Set("placeableItems", [] {
+        engine::RunReport::Json owned = engine::RunReport::Json::array();
+        if (const GameManager* game = GameManager::Instance) {
+            for (const PlaceableItemData* item : game->PlaceableItems) {
+                owned.push_back(item->QuantityOwned);
+            }
+        }
+        return owned;
+    });
+    host->Report().Set("specialAttacks", [] {
+        engine::RunReport::Json owned = engine::RunReport::Json::array();
+        if (const GameManager* game = GameManager::Instance) {
+            for (const SpecialAttackData* attack : game->SpecialAttacks) {
+                owned.push_back(attack->QuantityOwned);
+            }
+        }
+        return owned;
     });
 
     BattleSceneOptions battle;

@@ -4,6 +4,7 @@
 #include "core/catalogue_loader.h"
 #include "core/faction_data.h"
 #include "core/game_manager.h"
+#include "core/placeable_item_data.h"
 #include "core/unit_data.h"
 #include "persistence/save_manager.h"
 #include "platform/render/sprite_library.h"
@@ -41,8 +42,9 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
         problems.push_back(std::move(p));
     }
-    // Every unit a battle can send must be buildable. Items and creative
-    // decorations are checked once their templates are part of the content.
+    // Every unit a battle can send must be buildable. Every placeable
+    // item too. Creative decorations are checked once their templates are
+    // part of the content.
     if (const auto* library = world.GetService<engine::TemplateLibrary>()) {
         const std::string file = (root / "catalogue" / "factions.json").string();
         auto require = [&](const std::string& name, const std::string& path) {
@@ -59,6 +61,14 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
                 require(units[u]->Template(), path + "/Template");
                 require(units[u]->FreezeEffect().ExplosionTemplate(),
                         path + "/FreezeEffect/ExplosionTemplate");
+            }
+        }
+        const std::string products = (root / "catalogue" / "products.json").string();
+        const auto& items = content->_catalogue->PlaceableItems;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (library->Find(items[i]->Template()) == nullptr) {
+                problems.push_back(products + ": PlaceableItems/" + std::to_string(i) +
+                                   "/Template: unknown template \"" + items[i]->Template() + "\"");
             }
         }
     }

@@ -109,7 +109,7 @@ private:
     void AddPlaceholderSprites() {
         namespace fs = std::filesystem;
         const fs::path art = kContent + "/art";
-        for (const char* folder : {"units", "icons", "projectiles", "effects", "bars"}) {
+        for (const char* folder : {"units", "icons", "projectiles", "effects", "bars", "items"}) {
             for (const auto& f : fs::recursive_directory_iterator(art / folder)) {
                 if (f.path().extension() == ".svg") {
                     const std::string name =

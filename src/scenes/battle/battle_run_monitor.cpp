@@ -40,6 +40,8 @@ void BattleRunMonitor::Snapshot() {
     Record->Result = _result;
     const LevelManager* level = GetComponent<LevelManager>();
     Record->Stars = level != nullptr ? level->StarsCollected() : 0;
+    Record->ItemsPlaced = level != nullptr ? level->PlaceableItemsUsed() : 0;
+    Record->SpecialAttacksUsed = level != nullptr ? level->SpecialAttacksUsed() : 0;
     const auto* tracker = GetComponent<UnitsCrossedTracker>();
     Record->PlayerCrossed = tracker != nullptr ? tracker->CurrentPlayerCrossedAmount() : 0;
     Record->EnemyCrossed = tracker != nullptr ? tracker->CurrentEnemyCrossedAmount : 0;

@@ -18,6 +18,8 @@ struct BattleRecord {
     int PlayerCrossed = 0;
     int EnemyCrossed = 0;
     std::string Checksum;
+    int ItemsPlaced = 0;
+    int SpecialAttacksUsed = 0;
 };
 
 class BattleRunMonitor final : public engine::Component {

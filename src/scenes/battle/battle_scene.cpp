@@ -1,6 +1,7 @@
 #include "scenes/battle/battle_scene.h"
 
 #include "battle/battle_autoplay.h"
+#include "battle/battle_content.h"
 #include "battle/enemy_ai.h"
 #include "battle/level_manager.h"
 #include "battle/trigger_overlap_layer.h"
@@ -72,7 +73,9 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     auto* tracker = level->AddComponent<UnitsCrossedTracker>();
     tracker->SetBorders(playerBorder->GetComponent<engine::BoxCollider2D>(),
                         enemyBorder->GetComponent<engine::BoxCollider2D>());
-    level->AddComponent<LevelManager>()->SetLevelMaps(std::move(maps), std::move(creativeMaps));
+    auto* levelManager = level->AddComponent<LevelManager>();
+    levelManager->SetLevelMaps(std::move(maps), std::move(creativeMaps));
+    levelManager->MortarStrike = FindBattleTemplate(world, "cannon_shot");
     level->AddComponent<BattleLaneSetup>();
     if (options.Record) {
         auto* monitor = level->AddComponent<BattleRunMonitor>();
