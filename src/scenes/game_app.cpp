@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
 #include "scenes/playground/playground_scene.h"
+#include "scenes/startup/game_scenes.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,8 +29,21 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
 
-    world.Scenes().Register(0, "Playground", playground::BuildPlaygroundScene);
-    world.Scenes().LoadScene(0);
+    const auto startupProblems = RegisterStartupScenes(*host);
+    if (!startupProblems.empty()) {
+        for (const auto& e : startupProblems) {
+            std::cerr << "game: " << e << "\n";
+        }
+        return 1;
+    }
+    // The engine's playground, outside the game's five scenes: --scene 5.
+    world.Scenes().Register(5, "Playground", playground::BuildPlaygroundScene);
+    const int first = options.startScene.value_or(0);
+    if (!world.Scenes().Has(first)) {
+        std::cerr << "game: --scene " << first << ": no such scene\n";
+        return 2;
+    }
+    world.Scenes().LoadScene(first);
     return host->Run();
 }
 
