@@ -14,6 +14,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
 
 #include <SDL.h>
@@ -226,6 +227,12 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DataFolder>(*folder.folder));
     world.AddService(std::make_unique<SettingsStore>(*folder.folder));
+    DeploymentConfig::LoadResult deployment =
+        DeploymentConfig::Load(app->_contentDir, &*folder.folder);
+    for (const auto& e : deployment.errors) {
+        Log().warn("Deployment: {}", e);
+    }
+    world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);

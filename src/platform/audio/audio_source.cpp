@@ -109,6 +109,19 @@ bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     return true;
 }
 
+bool AudioSource::PlayClipOnce() {
+    if (!IsActiveAndEnabled() || FindAudio() == nullptr || _clip == nullptr) {
+        return false;
+    }
+    Forget();
+    const VoiceId voice = _audio->Play(_clip, PlaySettings{_volume, _pitch, false});
+    if (voice == 0) {
+        return false;
+    }
+    _oneShots.push_back({voice, 1.0f});
+    return true;
+}
+
 void AudioSource::Forget() {
     std::erase_if(_oneShots, [this](const Playing& p) { return !_audio->IsPlaying(p.voice); });
 }

@@ -47,6 +47,10 @@ public:
     // whatever plays; skipped like every one-shot when the clip already
     // sounds AudioSystem::kMaxVoicesPerClip times. True when it plays.
     bool PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // Plays the source's own clip once at its volume and pitch, alongside
+    // whatever plays and with no limit on copies (an interface sound tapped
+    // twice quickly is heard twice). True when it plays.
+    bool PlayClipOnce();
 
 private:
     struct Playing {

@@ -63,6 +63,19 @@ IoResult DataFolder::Write(std::string_view name, std::string_view bytes, FileMo
     return IoResult::Success();
 }
 
+IoResult DataFolder::Append(std::string_view name, std::string_view bytes, FileMode mode) const {
+    ResolvedPath file = Resolve(name);
+    if (!file.ok) {
+        return IoResult::Failure(std::move(file.error));
+    }
+    const bool created = !std::filesystem::exists(file.path);
+    IoResult step = _fileSystem->AppendAndSync(file.path, bytes, mode);
+    if (!step.ok || !created) {
+        return step;
+    }
+    return _fileSystem->SyncFolder(_root);  // the new file's entry must survive a crash too
+}
+
 IoResult DataFolder::Remove(std::string_view name) const {
     ResolvedPath file = Resolve(name);
     if (!file.ok) {

@@ -47,6 +47,11 @@ public:
     IoResult Write(std::string_view name, std::string_view bytes,
                    FileMode mode = FileMode::Shared) const;
 
+    // Adds bytes at the end of `name`, creating it; for logs that only grow.
+    // Not atomic like Write: a crash may cut the last append short.
+    IoResult Append(std::string_view name, std::string_view bytes,
+                    FileMode mode = FileMode::Shared) const;
+
     // Removes `name`; removing a file that is not there succeeds.
     IoResult Remove(std::string_view name) const;
 

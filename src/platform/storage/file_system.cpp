@@ -94,10 +94,13 @@ ReadResult PosixFileSystem::ReadFile(const std::filesystem::path& file) {
     return ReadResult::Success(std::move(bytes));
 }
 
-IoResult PosixFileSystem::WriteAndSync(const std::filesystem::path& file, std::string_view bytes,
-                                       FileMode mode) {
+namespace {
+
+IoResult WriteAllAndSync(const std::filesystem::path& file, std::string_view bytes, FileMode mode,
+                         int openFlags) {
     const mode_t permissions = mode == FileMode::OwnerOnly ? 0600 : 0666;
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions));
+    FileDescriptor fd(
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | openFlags, permissions));
     if (!fd.Valid()) {
         return IoResult::Failure(Describe("cannot write", file, errno));
     }
@@ -124,6 +127,28 @@ IoResult PosixFileSystem::WriteAndSync(const std::filesystem::path& file, std::s
         return IoResult::Failure(Describe("cannot close", file, error));
     }
     return IoResult::Success();
+}
+
+}  // namespace
+
+IoResult FileSystem::AppendAndSync(const std::filesystem::path& file, std::string_view bytes,
+                                   FileMode mode) {
+    ReadResult old = ReadFile(file);
+    if (!old.ok && !old.missing) {
+        return IoResult::Failure(old.error);
+    }
+    old.text.append(bytes);
+    return WriteAndSync(file, old.text, mode);
+}
+
+IoResult PosixFileSystem::WriteAndSync(const std::filesystem::path& file, std::string_view bytes,
+                                       FileMode mode) {
+    return WriteAllAndSync(file, bytes, mode, O_TRUNC);
+}
+
+IoResult PosixFileSystem::AppendAndSync(const std::filesystem::path& file, std::string_view bytes,
+                                        FileMode mode) {
+    return WriteAllAndSync(file, bytes, mode, O_APPEND);
 }
 
 IoResult PosixFileSystem::Rename(const std::filesystem::path& from,

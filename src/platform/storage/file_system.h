@@ -29,6 +29,12 @@ public:
     // On failure the file may hold part of the bytes; the caller removes it.
     virtual IoResult WriteAndSync(const std::filesystem::path& file, std::string_view bytes,
                                   FileMode mode) = 0;
+    // Adds bytes at the end of `file` (creating it), fsyncs and closes it,
+    // for logs that only grow. A crash may leave the last append cut short,
+    // never earlier ones. This default rewrites the whole file; file systems
+    // that can append override it.
+    virtual IoResult AppendAndSync(const std::filesystem::path& file, std::string_view bytes,
+                                   FileMode mode);
     // Puts `from` in place of `to` in one step (POSIX rename).
     virtual IoResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Makes the folder's entries durable (a rename, a removal).
@@ -43,6 +49,8 @@ public:
     ReadResult ReadFile(const std::filesystem::path& file) override;
     IoResult WriteAndSync(const std::filesystem::path& file, std::string_view bytes,
                           FileMode mode) override;
+    IoResult AppendAndSync(const std::filesystem::path& file, std::string_view bytes,
+                           FileMode mode) override;
     IoResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     IoResult SyncFolder(const std::filesystem::path& folder) override;
     IoResult RemoveFile(const std::filesystem::path& file) override;

@@ -1,0 +1,319 @@
+#include "platform/audio/sound_synth.h"
+
+#include "platform/storage/file_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::synth {
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Fade applied to the very ends of a clip, whatever its envelopes do.
+constexpr float kEdgeFade = 0.003f;
+constexpr float kTail = 0.01f;
+
+Wave ReadWave(const json::JsonReader& r) {
+    const std::string name = r.AsString("sine");
+    if (name == "sine")
+        return Wave::Sine;
+    if (name == "triangle")
+        return Wave::Triangle;
+    if (name == "square")
+        return Wave::Square;
+    if (name == "saw")
+        return Wave::Saw;
+    if (name == "noise")
+        return Wave::Noise;
+    r.Fail("expected sine, triangle, square, saw or noise");
+    return Wave::Sine;
+}
+
+FilterType ReadFilterType(const json::JsonReader& r) {
+    const std::string name = r.AsString("lowpass");
+    if (name == "lowpass")
+        return FilterType::LowPass;
+    if (name == "highpass")
+        return FilterType::HighPass;
+    if (name == "bandpass")
+        return FilterType::BandPass;
+    r.Fail("expected lowpass, highpass or bandpass");
+    return FilterType::None;
+}
+
+float Positive(const json::JsonReader& r, std::string_view key, float fallback, float min,
+               float max) {
+    const float v = r.Float(key, fallback);
+    if (r.Has(key) && (v < min || v > max)) {
+        r.Fail(key,
+               "expected a value in " + json::FormatFloat(min) + ".." + json::FormatFloat(max));
+        return fallback;
+    }
+    return v;
+}
+
+Layer ReadLayer(const json::JsonReader& r) {
+    Layer l;
+    if (!r.ExpectObject().Valid()) {
+        return l;
+    }
+    if (r.Has("wave")) {
+        l.wave = ReadWave(r.Member("wave"));
+    }
+    l.frequency = Positive(r, "frequency", l.frequency, 1.0f, 20000.0f);
+    l.frequencyEnd = Positive(r, "frequencyEnd", l.frequency, 1.0f, 20000.0f);
+    l.start = Positive(r, "start", 0.0f, 0.0f, kMaxLength);
+    l.attack = std::max(kMinAttack, Positive(r, "attack", l.attack, 0.0f, kMaxLength));
+    l.hold = Positive(r, "hold", l.hold, 0.0f, kMaxLength);
+    l.decay = Positive(r, "decay", l.decay, 0.0f, kMaxLength);
+    l.curve = Positive(r, "curve", l.curve, 0.1f, 10.0f);
+    l.gain = Positive(r, "gain", l.gain, 0.0f, 4.0f);
+    l.vibratoRate = Positive(r, "vibratoRate", 0.0f, 0.0f, 100.0f);
+    l.vibratoDepth = Positive(r, "vibratoDepth", 0.0f, 0.0f, 1.0f);
+    l.drive = Positive(r, "drive", 0.0f, 0.0f, 20.0f);
+    if (r.Has("filter")) {
+        const json::JsonReader f = r.Object("filter");
+        if (f.Valid()) {
+            l.filter.type = ReadFilterType(f.Member("type"));
+            l.filter.cutoff = Positive(f, "cutoff", l.filter.cutoff, 10.0f, 20000.0f);
+            l.filter.cutoffEnd = Positive(f, "cutoffEnd", l.filter.cutoff, 10.0f, 20000.0f);
+            l.filter.resonance = Positive(f, "resonance", l.filter.resonance, 0.3f, 20.0f);
+        }
+    }
+    if (l.End() > kMaxLength) {
+        r.Fail("the layer ends after " + json::FormatFloat(kMaxLength) + " s");
+    }
+    return l;
+}
+
+// Exponential glide from a to b as t goes 0..1; the ear hears pitch in ratios.
+float Glide(float a, float b, float t) {
+    return a * std::pow(b / a, t);
+}
+
+float Envelope(const Layer& l, float t) {
+    if (t < 0.0f) {
+        return 0.0f;
+    }
+    if (t < l.attack) {
+        return t / l.attack;
+    }
+    t -= l.attack;
+    if (t < l.hold) {
+        return 1.0f;
+    }
+    t -= l.hold;
+    if (t >= l.decay || l.decay <= 0.0f) {
+        return 0.0f;
+    }
+    return std::pow(1.0f - t / l.decay, l.curve);
+}
+
+// xorshift32: the noise of a variant is the same on every run and platform.
+struct Noise {
+    std::uint32_t state;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+// Topology-preserving state-variable filter: stays stable while its cutoff
+// sweeps every sample.
+struct StateVariableFilter {
+    float ic1 = 0.0f;
+    float ic2 = 0.0f;
+    float Process(FilterType type, float in, float cutoff, float q) {
+        const float nyquistSafe = std::min(cutoff, 0.45f * static_cast<float>(kSampleRate));
+        const float g = static_cast<float>(
+            std::tan(std::numbers::pi * nyquistSafe / static_cast<double>(kSampleRate)));
+        const float k = 1.0f / q;
+        const float a1 = 1.0f / (1.0f + g * (g + k));
+        const float a2 = g * a1;
+        const float a3 = g * a2;
+        const float v3 = in - ic2;
+        const float v1 = a1 * ic1 + a2 * v3;
+        const float v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2.0f * v1 - ic1;
+        ic2 = 2.0f * v2 - ic2;
+        switch (type) {
+            case FilterType::LowPass:
+                return v2;
+            case FilterType::HighPass:
+                return in - k * v1 - v2;
+            case FilterType::BandPass:
+                return v1;
+            case FilterType::None:
+                break;
+        }
+        return in;
+    }
+};
+
+float Oscillator(Wave wave, double phase, Noise& noise) {
+    const double p = phase - std::floor(phase);
+    switch (wave) {
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * p));
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Wave::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return static_cast<float>(2.0 * p - 1.0);
+        case Wave::Noise:
+            return noise.Next();
+    }
+    return 0.0f;
+}
+
+void RenderLayer(const Layer& l, const Variant& v, std::uint32_t seed, std::vector<float>& out) {
+    const std::size_t first = static_cast<std::size_t>(l.start * kSampleRate);
+    const float length = l.attack + l.hold + l.decay;
+    const std::size_t count = static_cast<std::size_t>(length * kSampleRate);
+    Noise noise{seed == 0 ? 0x9e3779b9u : seed};
+    StateVariableFilter filter;
+    double phase = 0.0;
+    const float drive = l.drive;
+    const float driveNorm = drive > 0.0f ? std::tanh(drive) : 1.0f;
+    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kSampleRate);
+        const float x = length > 0.0f ? t / length : 0.0f;
+        float freq = Glide(l.frequency, l.frequencyEnd, x) * v.pitch;
+        if (l.vibratoDepth > 0.0f) {
+            freq *=
+                1.0f + l.vibratoDepth * static_cast<float>(std::sin(kTwoPi * l.vibratoRate * t));
+        }
+        float s = Oscillator(l.wave, phase, noise);
+        phase += static_cast<double>(freq) / kSampleRate;
+        if (l.filter.type != FilterType::None) {
+            const float cutoff = Glide(l.filter.cutoff, l.filter.cutoffEnd, x) * v.pitch;
+            s = filter.Process(l.filter.type, s, cutoff, l.filter.resonance);
+        }
+        if (drive > 0.0f) {
+            s = std::tanh(drive * s) / driveNorm;
+        }
+        out[first + i] += s * Envelope(l, t) * l.gain;
+    }
+}
+
+}  // namespace
+
+SoundDesign ReadDesign(const json::JsonReader& reader) {
+    SoundDesign d;
+    const json::JsonReader r = reader.ExpectObject();
+    if (!r.Valid()) {
+        return d;
+    }
+    d.gain = Positive(r, "gain", d.gain, 0.0f, kMaxPeak);
+    r.Array("layers").ForEachElement(
+        [&](const json::JsonReader& layer) { d.layers.push_back(ReadLayer(layer)); });
+    if (r.Has("layers") && d.layers.empty()) {
+        r.Fail("layers", "a sound needs at least one layer");
+    }
+    if (r.Has("variants")) {
+        std::uint32_t nextSeed = 1;
+        r.Array("variants").ForEachElement([&](const json::JsonReader& v) {
+            Variant variant;
+            if (v.ExpectObject().Valid()) {
+                variant.pitch = Positive(v, "pitch", 1.0f, 0.25f, 4.0f);
+                variant.seed =
+                    static_cast<std::uint32_t>(v.Int("seed", static_cast<int>(nextSeed * 7919u)));
+            }
+            ++nextSeed;
+            d.variants.push_back(variant);
+        });
+        if (d.variants.empty()) {
+            r.Fail("variants", "leave variants out rather than empty");
+        }
+    }
+    if (d.variants.empty()) {
+        d.variants.push_back(Variant{});
+    }
+    return d;
+}
+
+std::vector<float> Render(const SoundDesign& design, std::size_t variant) {
+    float end = 0.0f;
+    for (const Layer& l : design.layers) {
+        end = std::max(end, l.End());
+    }
+    const std::size_t frames = static_cast<std::size_t>((end + kTail) * kSampleRate) + 1;
+    std::vector<float> out(frames, 0.0f);
+    const Variant& v = design.variants.at(std::min(variant, design.variants.size() - 1));
+    std::uint32_t layerSeed = v.seed;
+    for (const Layer& l : design.layers) {
+        layerSeed = layerSeed * 1664525u + 1013904223u;
+        RenderLayer(l, v, layerSeed, out);
+    }
+
+    // Remove any DC offset (a lopsided wave would thump), then fade the very
+    // ends so the first and last samples are exact silence.
+    double mean = 0.0;
+    for (float s : out) {
+        mean += s;
+    }
+    mean /= static_cast<double>(out.size());
+    const std::size_t fade =
+        std::min(out.size() / 2, static_cast<std::size_t>(kEdgeFade * kSampleRate));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] -= static_cast<float>(mean);
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        out[i] *= w;
+        out[out.size() - 1 - i] *= w;
+    }
+
+    float peak = 0.0f;
+    for (float s : out) {
+        peak = std::max(peak, std::abs(s));
+    }
+    if (peak > 0.0f) {
+        const float scale = std::min(design.gain, kMaxPeak) / peak;
+        for (float& s : out) {
+            s *= scale;
+        }
+    }
+    return out;
+}
+
+SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::string& name) {
+    SoundFileResult result;
+    json::JsonErrors errors(file.string());
+    const ReadResult read = DefaultFileSystem()->ReadFile(file);
+    if (!read.ok) {
+        errors.Add(read.error);
+        result.errors = errors.Messages();
+        return result;
+    }
+    const json::ParseResult parsed = json::Parse(read.text);
+    if (!parsed.ok) {
+        errors.Add(parsed.error);
+        result.errors = errors.Messages();
+        return result;
+    }
+    const json::JsonReader reader(parsed.value, errors);
+    const SoundDesign design = ReadDesign(reader);
+    if (!errors.Empty()) {
+        result.errors = errors.Messages();
+        return result;
+    }
+    for (std::size_t i = 0; i < design.variants.size(); ++i) {
+        const std::vector<float> pcm = Render(design, i);
+        std::string clipName = i == 0 ? name : name + "#" + std::to_string(i);
+        AudioClipResult clip = AudioClip::FromPcm(std::move(clipName), pcm, 1, kSampleRate);
+        if (clip.clip == nullptr) {
+            result.errors.push_back(file.string() + ": " + clip.error);
+            continue;
+        }
+        result.clips.push_back(std::move(clip.clip));
+    }
+    return result;
+}
+
+}  // namespace engine::synth

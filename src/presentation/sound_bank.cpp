@@ -1,0 +1,157 @@
+#include "presentation/sound_bank.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/json_reader.h"
+
+namespace {
+
+struct Entry {
+    std::string label;
+    std::string sound;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+};
+
+std::vector<Entry> ReadEntries(const engine::json::JsonReader& root, std::string_view key,
+                               int count, std::string_view (*name)(int)) {
+    std::vector<Entry> entries;
+    const engine::json::JsonReader array = root.Array(key);
+    if (!array.Valid()) {
+        return entries;
+    }
+    if (array.Size() != static_cast<std::size_t>(count)) {
+        array.Fail("expected " + std::to_string(count) + " entries, one per sound in order, not " +
+                   std::to_string(array.Size()));
+    }
+    array.ForEachElement([&](const engine::json::JsonReader& e) {
+        Entry entry;
+        entry.label = e.String("SoundType");
+        entry.sound = e.String("sound");
+        entry.volume = e.Float("volume", 1.0f);
+        entry.pitch = e.Float("pitch", 1.0f);
+        const int index = static_cast<int>(entries.size());
+        if (index < count && entry.label != name(index)) {
+            e.Fail("SoundType", "entry " + std::to_string(index) + " must be " +
+                                    std::string(name(index)) + ", not " + entry.label);
+        }
+        if (entry.volume < 0.0f || entry.volume > 1.0f) {
+            e.Fail("volume", "expected a volume in 0..1");
+        }
+        if (entry.pitch < engine::AudioSystem::kMinPitch ||
+            entry.pitch > engine::AudioSystem::kMaxPitch) {
+            e.Fail("pitch", "expected a pitch in 0.1..3");
+        }
+        entries.push_back(std::move(entry));
+    });
+    return entries;
+}
+
+// The clips of one description, from the library when an earlier build
+// already made them.
+std::vector<std::shared_ptr<const engine::AudioClip>> ClipsFor(
+    engine::AudioSystem& audio, const std::filesystem::path& soundsDir, const Entry& entry,
+    std::vector<std::string>& errors) {
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    if (auto first = audio.FindClip(entry.sound)) {
+        clips.push_back(first);
+        for (int i = 1; auto more = audio.FindClip(entry.sound + "#" + std::to_string(i)); ++i) {
+            clips.push_back(more);
+        }
+        return clips;
+    }
+    engine::synth::SoundFileResult loaded =
+        engine::synth::LoadSoundFile(soundsDir / (entry.sound + ".json"), entry.sound);
+    errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
+    for (auto& clip : loaded.clips) {
+        audio.AddClip(clip->Name(), clip);
+        clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+engine::Ref<engine::AudioSource> AddSource(engine::World& world, engine::Entity* parent,
+                                           const std::string& name,
+                                           std::shared_ptr<const engine::AudioClip> clip,
+                                           const Entry& entry) {
+    engine::Entity* e = world.CreateEntity(name, parent);
+    auto* source = e->AddComponent<engine::AudioSource>();
+    source->SetPlayOnAwake(false);
+    source->SetClip(std::move(clip));
+    source->SetVolume(entry.volume);
+    source->SetPitch(entry.pitch);
+    return source;
+}
+
+}  // namespace
+
+AudioManagerBuildResult CreateAudioManager(engine::World& world,
+                                           const std::filesystem::path& contentDir) {
+    AudioManagerBuildResult result;
+    if (AudioManager::Instance != nullptr) {
+        result.manager = AudioManager::Instance;
+        return result;
+    }
+    auto* audio = world.GetService<engine::AudioSystem>();
+    if (audio == nullptr) {
+        result.errors.push_back("Audio Manager: no audio system to load sounds into");
+        return result;
+    }
+
+    const std::filesystem::path soundsDir = contentDir / "sounds";
+    const std::filesystem::path manifest = soundsDir / "sounds.json";
+    engine::json::JsonErrors errors(manifest.string());
+    std::vector<Entry> fx;
+    std::vector<Entry> ui;
+    const engine::ReadResult read = engine::DefaultFileSystem()->ReadFile(manifest);
+    if (!read.ok) {
+        errors.Add(read.error);
+    } else if (const auto parsed = engine::json::Parse(read.text); !parsed.ok) {
+        errors.Add(parsed.error);
+    } else {
+        const engine::json::JsonReader root =
+            engine::json::JsonReader(parsed.value, errors).ExpectObject();
+        fx = ReadEntries(root, "SoundsFX", AudioManager::SoundFX::kCount, [](int i) {
+            return AudioManager::Name(static_cast<AudioManager::SoundFX::Sound>(i));
+        });
+        ui = ReadEntries(root, "SoundsUI", AudioManager::SoundUI::kCount, [](int i) {
+            return AudioManager::Name(static_cast<AudioManager::SoundUI::Sound>(i));
+        });
+    }
+    result.errors = errors.Messages();
+
+    engine::Entity* root = world.CreateEntity("AudioManager");
+    engine::Entity* fxRoot = world.CreateEntity("SoundsFX", root);
+    engine::Entity* uiRoot = world.CreateEntity("SoundsUI", root);
+    std::vector<AudioManager::SoundFX> soundsFx;
+    for (std::size_t i = 0; i < fx.size() && i < AudioManager::SoundFX::kCount; ++i) {
+        AudioManager::SoundFX entry;
+        entry.SoundType = static_cast<AudioManager::SoundFX::Sound>(i);
+        engine::Entity* holder = world.CreateEntity(fx[i].label, fxRoot);
+        int variant = 0;
+        for (auto& clip : ClipsFor(*audio, soundsDir, fx[i], result.errors)) {
+            entry.AudioSources.push_back(
+                AddSource(world, holder, std::to_string(variant++), std::move(clip), fx[i]));
+        }
+        soundsFx.push_back(std::move(entry));
+    }
+    std::vector<AudioManager::SoundUI> soundsUi;
+    for (std::size_t i = 0; i < ui.size() && i < AudioManager::SoundUI::kCount; ++i) {
+        AudioManager::SoundUI entry;
+        entry.SoundType = static_cast<AudioManager::SoundUI::Sound>(i);
+        auto clips = ClipsFor(*audio, soundsDir, ui[i], result.errors);
+        if (!clips.empty()) {
+            entry.AudioSource = AddSource(world, uiRoot, ui[i].label, clips.front(), ui[i]);
+        }
+        soundsUi.push_back(std::move(entry));
+    }
+
+    auto* manager = root->AddComponent<AudioManager>();
+    manager->SoundsFX = std::move(soundsFx);
+    manager->SoundsUI = std::move(soundsUi);
+    result.manager = manager;
+    return result;
+}
