@@ -11,66 +11,30 @@
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-constexpr std::string_view kDeploymentFile = "deployment.json";
 constexpr std::string_view kMember = "saveBackend";
-
-// The member in a deployment file's text: nothing when absent, else its kind or an error.
-std::optional<SaveBackendChoice> ChoiceIn(std::string_view text, std::string_view source) {
-    const engine::json::ParseResult parsed = engine::json::Parse(text);
-    if (!parsed.ok || !parsed.value.is_object()) {
-        return SaveBackendChoice{SaveBackendKind::SavedGames,
-                                 fmt::format("{}: not a JSON object", source)};
-    }
-    const auto member = parsed.value.find(std::string(kMember));
-    if (member == parsed.value.end()) {
-        return std::nullopt;
-    }
-    if (member->is_string() && *member == "savedGames") {
-        return SaveBackendChoice{SaveBackendKind::SavedGames, {}};
-    }
-    if (member->is_string() && *member == "keychain") {
-        return SaveBackendChoice{SaveBackendKind::Keychain, {}};
-    }
-    return SaveBackendChoice{
-        SaveBackendKind::SavedGames,
-        fmt::format("{}: \"{}\" is {}, expected \"savedGames\" or \"keychain\"", source, kMember,
-                    member->dump())};
-}
-
 }  // namespace
 
 std::string_view SaveBackendName(SaveBackendKind kind) {
     return kind == SaveBackendKind::Keychain ? "keychain" : "savedGames";
 }
 
-SaveBackendChoice ReadSaveBackendChoice(const std::filesystem::path& contentDir,
-                                        const engine::DataFolder* dataFolder) {
-    SaveBackendChoice choice;
-    const std::filesystem::path shipped = contentDir / "config" / std::string(kDeploymentFile);
-    if (std::ifstream in(shipped, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto found = ChoiceIn(text.str(), shipped.string())) {
-            choice = *found;
-        }
+SaveBackendChoice ReadSaveBackendChoice(const engine::DeploymentConfig& deployment) {
+    const auto& values = deployment.Values();
+    const auto member = values.find(std::string(kMember));
+    if (member == values.end()) {
+        return {};
     }
-    if (dataFolder != nullptr && choice.error.empty()) {
-        const engine::ReadResult local = dataFolder->Read(kDeploymentFile);
-        if (local.ok) {
-            const std::string source = (dataFolder->Root() / std::string(kDeploymentFile)).string();
-            if (auto found = ChoiceIn(local.text, source)) {
-                choice = *found;
-            }
-        } else if (!local.missing) {
-            choice.error = local.error;
-        }
+    if (member->is_string() && *member == "savedGames") {
+        return {SaveBackendKind::SavedGames, {}};
     }
-    return choice;
+    if (member->is_string() && *member == "keychain") {
+        return {SaveBackendKind::Keychain, {}};
+    }
+    return {SaveBackendKind::SavedGames,
+            fmt::format("deployment: \"{}\" is {}, expected \"savedGames\" or \"keychain\"",
+                        kMember, member->dump())};
 }
 
 StoredDocumentResult GetStoredDocument(const engine::DataFolder& folder, SaveBackendKind kind) {

@@ -1,14 +1,15 @@
 // Where this build keeps the save document, and the stored document read or
 // replaced directly, outside a running game (savetool, the crash test).
 //
-// The backend is a deployment setting: "saveBackend" in
-// content/config/deployment.json, "savedGames" (the default: the saved-games
-// service with sign-in) or "keychain" (keychain entry plus local file). A
-// deployment.json in the data folder may override it, so a test or a device
-// build can choose the other path without a rebuild.
+// The backend is a deployment setting: "saveBackend" in the deployment values
+// (content/config/deployment.json, overridden by a deployment.json in the
+// data folder), "savedGames" (the default: the saved-games service with
+// sign-in) or "keychain" (keychain entry plus local file), so a test or a
+// device build can choose the other path without a rebuild.
 #pragma once
 
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,10 +24,8 @@ struct SaveBackendChoice {
     std::string error;  // an unknown or unreadable setting; kind is then the default
 };
 
-// Reads contentDir/config/deployment.json, then the data folder's
-// deployment.json when there is one. A missing shipped file means the default.
-SaveBackendChoice ReadSaveBackendChoice(const std::filesystem::path& contentDir,
-                                        const engine::DataFolder* dataFolder);
+// A missing "saveBackend" means the default.
+SaveBackendChoice ReadSaveBackendChoice(const engine::DeploymentConfig& deployment);
 std::string_view SaveBackendName(SaveBackendKind kind);
 
 struct StoredDocumentResult {

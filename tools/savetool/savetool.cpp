@@ -84,7 +84,12 @@ bool OpenStore(const std::filesystem::path& contentDir, const std::string& dataD
         return false;
     }
     folder = std::move(opened.folder);
-    const SaveBackendChoice choice = ReadSaveBackendChoice(contentDir, &*folder);
+    const engine::DeploymentConfig::LoadResult deployment =
+        engine::DeploymentConfig::Load(contentDir, &*folder);
+    for (const std::string& problem : deployment.errors) {
+        std::fprintf(stderr, "savetool: deployment: %s\n", problem.c_str());
+    }
+    const SaveBackendChoice choice = ReadSaveBackendChoice(deployment.config);
     if (!choice.error.empty()) {
         std::fprintf(stderr, "savetool: %s\n", choice.error.c_str());
         return false;

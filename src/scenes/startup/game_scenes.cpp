@@ -9,6 +9,7 @@
 #include "platform/services/keychain.h"
 #include "platform/services/saved_games.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
 #include "scenes/startup/placeholder_scene.h"
 #include "scenes/startup/startup_scene.h"
@@ -28,7 +29,9 @@ std::vector<std::string> RegisterStartupScenes(engine::AppHost& host) {
         problems.push_back(problem.ToString());
     }
     const engine::DataFolder* folder = world.GetService<engine::DataFolder>();
-    const SaveBackendChoice backend = ReadSaveBackendChoice(contentDir, folder);
+    const auto* deployment = world.GetService<engine::DeploymentConfig>();
+    const SaveBackendChoice backend =
+        deployment != nullptr ? ReadSaveBackendChoice(*deployment) : SaveBackendChoice{};
     if (!backend.error.empty()) {
         problems.push_back(backend.error);
     }
