@@ -29,7 +29,7 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
 
-    const auto startupProblems = RegisterStartupScenes(*host);
+    const auto startupProblems = RegisterStartupScenes(world, host->ContentDir(), host->Report());
     if (!startupProblems.empty()) {
         for (const auto& e : startupProblems) {
             std::cerr << "game: " << e << "\n";

@@ -4,7 +4,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "persistence/stored_document.h"
-#include "platform/app/app_host.h"
+#include "platform/app/run_report.h"
 #include "platform/runtime/world.h"
 #include "platform/services/keychain.h"
 #include "platform/services/saved_games.h"
@@ -19,9 +19,9 @@
 
 namespace game {
 
-std::vector<std::string> RegisterStartupScenes(engine::AppHost& host) {
-    engine::World& world = host.GetWorld();
-    const std::filesystem::path contentDir = host.ContentDir();
+std::vector<std::string> RegisterStartupScenes(engine::World& world,
+                                               const std::filesystem::path& contentDir,
+                                               engine::RunReport& report) {
     std::vector<std::string> problems;
 
     CatalogueLoadResult loaded = CatalogueLoader::Load(contentDir / "catalogue");
@@ -58,7 +58,6 @@ std::vector<std::string> RegisterStartupScenes(engine::AppHost& host) {
     world.Scenes().Register(GameManager::kTutorialScene, "Tutorial",
                             [](engine::World& w) { BuildPlaceholderScene(w, "Tutorial"); });
 
-    engine::RunReport& report = host.Report();
     using Json = engine::RunReport::Json;
     report.Set("loaded", [record] { return Json(record->loaded); });
     report.Set("tutorialCompleted", [w = &world] {

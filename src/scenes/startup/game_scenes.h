@@ -6,17 +6,22 @@
 // "totalStars").
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace engine {
-class AppHost;
-}
+class RunReport;
+class World;
+}  // namespace engine
 
 namespace game {
 
 // Empty when the game can start; else each problem (bad content, a bad
-// deployment setting), and the game must not start.
-std::vector<std::string> RegisterStartupScenes(engine::AppHost& host);
+// deployment setting), and the game must not start. The world must hold the
+// data folder, the settings store and the deployment values.
+std::vector<std::string> RegisterStartupScenes(engine::World& world,
+                                               const std::filesystem::path& contentDir,
+                                               engine::RunReport& report);
 
 }  // namespace game
