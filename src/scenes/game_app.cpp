@@ -1,8 +1,20 @@
 #include "scenes/game_app.h"
 
+#include "core/faction_data.h"
+#include "core/faction_level_data.h"
+#include "core/game_manager.h"
+#include "monetisation/ad_report.h"
 #include "platform/app/app_host.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/find_ui_element.h"
+#include "platform/ui/ui_renderer.h"
+#include "platform/ui/ui_sprite_set.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget_gallery.h"
+#include "scenes/battle/battle_scene.h"
+#include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
 #include "scenes/startup/game_scenes.h"
 
@@ -10,6 +22,39 @@
 #include <iostream>
 
 namespace game {
+namespace {
+
+// Beyond the game's five scenes: the playground, and the widget gallery
+// opened from it.
+constexpr int kPlaygroundScene = 5;
+constexpr int kWidgetGalleryScene = 10;
+
+// Selects faction f and its level l for --start-level; false when the
+// catalogue has no such level.
+bool SelectStartLevel(GameManager& game, int f, int l) {
+    if (f < 0 || f >= static_cast<int>(game.Factions.size())) {
+        return false;
+    }
+    FactionData* faction = game.Factions[static_cast<std::size_t>(f)];
+    if (l < 0 || l >= static_cast<int>(faction->Levels().size())) {
+        return false;
+    }
+    game.SelectFaction(faction);
+    game.SelectFactionLevel(faction->Levels()[static_cast<std::size_t>(l)]);
+    return true;
+}
+
+engine::RunReport::Json BattleReport(const BattleRecord& record) {
+    engine::RunReport::Json battle = engine::RunReport::Json::object();
+    battle["result"] = record.Result;
+    battle["stars"] = record.Stars;
+    battle["playerCrossed"] = record.PlayerCrossed;
+    battle["enemyCrossed"] = record.EnemyCrossed;
+    battle["checksum"] = record.Checksum;
+    return battle;
+}
+
+}  // namespace
 
 int RunGame(const engine::GameOptions& options) {
     engine::AppHost::StartError error;
@@ -29,7 +74,49 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
 
-    const auto startupProblems = RegisterStartupScenes(world, host->ContentDir(), host->Report());
+    // The UI reads pointers right after the Input service the host installed.
+    engine::ui::UiSystem& ui = engine::ui::UiSystem::Install(world);
+    const auto iconDir = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "icons";
+    for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
+        std::cerr << "game: " << problem << "\n";
+    }
+    if (auto* render = world.GetService<engine::RenderSystem>()) {
+        engine::ui::UiRenderer::Attach(world, *render);
+    }
+    host->SetElementFinder([](engine::World& w, const std::string& path) {
+        return engine::ui::FindUiElement(w, path);
+    });
+
+    std::vector<std::string> problems;
+    std::unique_ptr<GameContent> content = GameContent::Load(world, host->ContentDir(), problems);
+    if (!content) {
+        for (const auto& p : problems) {
+            std::cerr << "game: " << p << "\n";
+        }
+        return 1;
+    }
+
+    // The last battle of the run, for the report.
+    auto record = std::make_shared<BattleRecord>();
+    host->Report().Set("battle", [record, &world] {
+        if (auto* monitor = world.FindFirst<BattleRunMonitor>(true)) {
+            monitor->Snapshot();
+        }
+        return BattleReport(*record);
+    });
+
+    BattleSceneOptions battle;
+    battle.Autoplay = options.autoplay;
+    battle.Record = record;
+    // A battle started from the command line with nobody scripting it ends
+    // the run once it is decided.
+    if (options.headless && options.startLevel && options.scriptFile.empty()) {
+        battle.QuitAfterBattle = [h = host.get()] { h->RequestQuit(); };
+    }
+
+    RegisterAdReport(host->Report());
+    // Start-up (0) with the save backend, and the main menu (1) and tutorial (3).
+    const auto startupProblems = RegisterStartupScenes(world, host->Report());
     if (!startupProblems.empty()) {
         for (const auto& e : startupProblems) {
             std::cerr << "game: " << e << "\n";
@@ -37,13 +124,28 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
     // The engine's playground, outside the game's five scenes: --scene 5.
-    world.Scenes().Register(5, "Playground", playground::BuildPlaygroundScene);
-    const int first = options.startScene.value_or(0);
-    if (!world.Scenes().Has(first)) {
-        std::cerr << "game: --scene " << first << ": no such scene\n";
-        return 2;
+    world.Scenes().Register(kPlaygroundScene, "Playground", playground::BuildPlaygroundScene);
+    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery",
+                            [](engine::World& w) { engine::ui::BuildWidgetGallery(w, nullptr); });
+    world.Scenes().Register(GameManager::kBattleScene, "Battle",
+                            [battle](engine::World& w) { BuildBattleScene(w, battle); });
+
+    if (options.startLevel) {
+        const auto [f, l] = *options.startLevel;
+        if (!SelectStartLevel(content->Game(), f, l)) {
+            std::cerr << "game: --start-level " << f << ":" << l
+                      << ": the catalogue has no such faction and level\n";
+            return 2;
+        }
+        world.Scenes().LoadScene(GameManager::kBattleScene);
+    } else {
+        const int first = options.startScene.value_or(GameManager::kStartupScene);
+        if (!world.Scenes().Has(first)) {
+            std::cerr << "game: --scene " << first << ": no such scene\n";
+            return 2;
+        }
+        world.Scenes().LoadScene(first);
     }
-    world.Scenes().LoadScene(first);
     return host->Run();
 }
 

@@ -4,6 +4,8 @@
 // keep saving after start-up has gone.
 #include "scenes/startup/game_scenes.h"
 
+#include "core/catalogue_loader.h"
+
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/startup_manager.h"
@@ -40,14 +42,22 @@ protected:
     }
     void UseKeychain() { WriteDataFile("deployment.json", R"({"saveBackend": "keychain"})"); }
 
-    // The program's set-up: data folder, settings, deployment values, then
-    // the start-up scenes; runs until start-up has left scene 0 (or gives up).
+    // The program's set-up: data folder, settings, deployment values, the
+    // catalogue with the managers that hold it, then the start-up scenes; runs until start-up has
+    // left scene 0 (or gives up).
     void Boot(double seconds = 5.0) {
         World().AddService(std::make_unique<engine::DataFolder>(folder));
         settings = World().AddService(std::make_unique<engine::SettingsStore>(folder));
         World().AddService(std::make_unique<engine::DeploymentConfig>(
             engine::DeploymentConfig::Load(GAME_CONTENT_DIR, &folder).config));
-        const auto problems = game::RegisterStartupScenes(World(), GAME_CONTENT_DIR, report);
+        CatalogueLoadResult loaded =
+            CatalogueLoader::Load(std::filesystem::path(GAME_CONTENT_DIR) / "catalogue");
+        ASSERT_TRUE(loaded.Ok());
+        catalogue = std::move(loaded.Catalogue);
+        engine::Entity* managers = World().CreateEntity("Managers");
+        managers->AddComponent<GameManager>()->WireContent(*catalogue);
+        managers->AddComponent<SaveManager>();
+        auto problems = game::RegisterStartupScenes(World(), report);
         ASSERT_TRUE(problems.empty()) << problems.front();
         World().Scenes().LoadScene(0);
         Step();
@@ -59,6 +69,7 @@ protected:
 
     engine::DataFolder folder = *engine::DataFolder::Open(DataDir()).folder;
     engine::SettingsStore* settings = nullptr;
+    std::unique_ptr<ContentCatalogue> catalogue;
     engine::RunReport report;
     engine::LogCapture log;
 };
@@ -165,7 +176,7 @@ TEST_F(StartupScene, ABadBackendSettingStopsTheGame) {
     World().AddService(std::make_unique<engine::DataFolder>(folder));
     World().AddService(std::make_unique<engine::DeploymentConfig>(
         engine::DeploymentConfig::Load(GAME_CONTENT_DIR, &folder).config));
-    const auto problems = game::RegisterStartupScenes(World(), GAME_CONTENT_DIR, report);
+    const auto problems = game::RegisterStartupScenes(World(), report);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("\"saveBackend\" is \"floppy\""), std::string::npos) << problems[0];
 }

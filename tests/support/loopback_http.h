@@ -28,6 +28,11 @@ public:
         _thread = std::thread([this] { _server.listen_after_bind(); });
     }
     ~LoopbackServer() {
+        // stop() does nothing until the accept loop runs, and the loop would
+        // then never end: wait for it to be running first.
+        while (!_server.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         _server.stop();
         _thread.join();
     }

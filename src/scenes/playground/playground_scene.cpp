@@ -8,6 +8,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/world.h"
+#include "scenes/playground/ad_playground.h"
 #include "scenes/playground/playground_components.h"
 
 #include <cmath>
@@ -136,6 +137,8 @@ void BuildPlaygroundScene(engine::World& world) {
         pusher->crates.emplace_back(box);
         pusher->starts.push_back(start);
     }
+
+    BuildAdPlayground(world);
 }
 
 }  // namespace playground

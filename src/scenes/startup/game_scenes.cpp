@@ -1,6 +1,5 @@
 #include "scenes/startup/game_scenes.h"
 
-#include "core/catalogue_loader.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "persistence/stored_document.h"
@@ -14,20 +13,12 @@
 #include "scenes/startup/placeholder_scene.h"
 #include "scenes/startup/startup_scene.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace game {
 
-std::vector<std::string> RegisterStartupScenes(engine::World& world,
-                                               const std::filesystem::path& contentDir,
-                                               engine::RunReport& report) {
+std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report) {
     std::vector<std::string> problems;
-
-    CatalogueLoadResult loaded = CatalogueLoader::Load(contentDir / "catalogue");
-    for (const ContentProblem& problem : loaded.Problems) {
-        problems.push_back(problem.ToString());
-    }
     const engine::DataFolder* folder = world.GetService<engine::DataFolder>();
     const auto* deployment = world.GetService<engine::DeploymentConfig>();
     const SaveBackendChoice backend =
@@ -41,7 +32,6 @@ std::vector<std::string> RegisterStartupScenes(engine::World& world,
     if (!problems.empty()) {
         return problems;
     }
-    world.AddService(std::move(loaded.Catalogue));
     if (backend.kind == SaveBackendKind::Keychain) {
         world.AddService(std::make_unique<engine::Keychain>(*folder));
     } else {

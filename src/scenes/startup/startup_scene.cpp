@@ -14,13 +14,20 @@
 namespace game {
 
 void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record) {
-    auto* game = world.CreateEntity("GameManager")->AddComponent<GameManager>();
-    if (auto* catalogue = world.GetService<ContentCatalogue>()) {
-        game->WireContent(*catalogue);
-    } else {
-        engine::Log().error("Startup: no content catalogue; the game state stays empty");
+    // The managers live across scenes: made with the content, or here when
+    // this scene is the first thing built.
+    if (GameManager::Instance == nullptr) {
+        auto* game = world.CreateEntity("GameManager")->AddComponent<GameManager>();
+        if (auto* catalogue = world.GetService<ContentCatalogue>()) {
+            game->WireContent(*catalogue);
+        } else {
+            engine::Log().warn("Startup: no content catalogue; the game state stays empty");
+        }
     }
-    auto* saves = world.CreateEntity("SaveManager")->AddComponent<SaveManager>();
+    SaveManager* saves = SaveManager::Instance;
+    if (saves == nullptr) {
+        saves = world.CreateEntity("SaveManager")->AddComponent<SaveManager>();
+    }
     record.populated = saves->OnDataPopulated.Subscribe([&record] { record.loaded = true; });
     if (backend == SaveBackendKind::Keychain) {
         world.CreateEntity("IcloudManager")->AddComponent<IcloudManager>();

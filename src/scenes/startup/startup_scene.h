@@ -18,9 +18,10 @@ struct StartupRecord {
     engine::Subscription populated;
 };
 
-// Builds the scene; the world must hold the ContentCatalogue and the
-// services of `backend` (engine::SavedGames, or engine::Keychain and the
-// data folder).
+// Builds the scene; the world must hold the services of `backend`
+// (engine::SavedGames, or engine::Keychain and the data folder). The game
+// state and save managers loaded with the content are used; a scene built
+// without them makes empty ones.
 void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record);
 
 }  // namespace game

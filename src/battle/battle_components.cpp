@@ -1,0 +1,40 @@
+#include "battle/battle_components.h"
+
+#include "battle/area_damage.h"
+#include "battle/arrow.h"
+#include "battle/damage.h"
+#include "battle/fadeout_sprite.h"
+#include "battle/health.h"
+#include "battle/health_bar_ui.h"
+#include "battle/ice_explosion.h"
+#include "battle/melee_attack.h"
+#include "battle/mortar.h"
+#include "battle/movement.h"
+#include "battle/range.h"
+#include "battle/range_attack.h"
+#include "battle/rigidbody_force.h"
+#include "battle/sprite_animation.h"
+#include "battle/trigger_overlap.h"
+#include "battle/trigger_overlap_layer.h"
+#include "battle/unit_base_manager.h"
+#include "platform/runtime/entity_template.h"
+
+void RegisterBattleComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Health>("Health");
+    registry.Register<Damage>("Damage");
+    registry.Register<AreaDamage>("AreaDamage");
+    registry.Register<Range>("Range");
+    registry.Register<Movement>("Movement");
+    registry.Register<RigidbodyForce>("RigidbodyForce");
+    registry.Register<TriggerOverlap>("TriggerOverlap");
+    registry.Register<TriggerOverlapLayer>("TriggerOverlapLayer");
+    registry.Register<UnitBaseManager>("UnitBaseManager");
+    registry.Register<MeleeAttack>("MeleeAttack");
+    registry.Register<RangeAttack>("RangeAttack");
+    registry.Register<Arrow>("Arrow");
+    registry.Register<FadeoutSprite>("FadeoutSprite");
+    registry.Register<SpriteAnimation>("SpriteAnimation");
+    registry.Register<Mortar>("Mortar");
+    registry.Register<IceExplosion>("IceExplosion");
+    registry.Register<HealthBarUI>("HealthBarUI");
+}

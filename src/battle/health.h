@@ -1,0 +1,26 @@
+// Hit points of a unit or a placeable item. TakeDamage is the only way they
+// change in battle; every hit reports the new value, and every hit that
+// leaves nothing reports a death (listeners that must react once unsubscribe
+// when they first hear it).
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/runtime/component.h"
+
+class Health final : public engine::Component {
+public:
+    // Raised after every hit with the value before clamping (can be negative).
+    engine::Event<float> OnHealthChanged;
+    engine::Event<> OnDeath;
+
+    void ReadFields(engine::FieldReader& fields) override;
+
+    // A negative amount heals; health is not capped.
+    void TakeDamage(float healthDamageAmount);
+
+    float CurrentHealth() const { return _currentHealth; }
+    void SetCurrentHealth(float value) { _currentHealth = value; }
+
+private:
+    float _currentHealth = 0.0f;
+};

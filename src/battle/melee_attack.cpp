@@ -1,0 +1,44 @@
+#include "battle/melee_attack.h"
+
+#include "battle/damage.h"
+#include "battle/health.h"
+#include "battle/range.h"
+#include "battle/rigidbody_force.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
+#include "platform/runtime/field_reader.h"
+#include "platform/runtime/world.h"
+
+void MeleeAttack::ReadFields(engine::FieldReader& fields) {
+    ReadBattleSound(fields, "sound", _sound);
+}
+
+void MeleeAttack::Awake() {
+    _range = GetComponent<Range>();
+    _damage = GetComponent<Damage>();
+    _rigidbodyForce = GetComponent<RigidbodyForce>();
+}
+
+void MeleeAttack::OnEnable() {
+    if (auto* animator = GetComponent<engine::Animator>()) {
+        _attackEvent = animator->RegisterEvent("Attack", [this] { Attack(); });
+    }
+}
+
+void MeleeAttack::OnDisable() {
+    _attackEvent.Reset();
+}
+
+void MeleeAttack::Attack() {
+    Range* range = _range.Get();
+    if (engine::Entity* target = range != nullptr ? range->GetTarget() : nullptr) {
+        auto* body = target->GetComponent<engine::Rigidbody2D>();
+        if (body != nullptr && _rigidbodyForce) {
+            _rigidbodyForce->AddForceToBody(*body);
+        }
+        if (auto* health = target->GetComponent<Health>(); health != nullptr && _damage) {
+            health->TakeDamage(_damage->CurrentDamage());
+        }
+    }
+    PlayBattleSound(GetWorld(), _sound);
+}

@@ -1,0 +1,29 @@
+#include "battle/range.h"
+
+#include "battle/battle_fields.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/field_reader.h"
+
+void Range::ReadFields(engine::FieldReader& fields) {
+    fields.Read("direction", _direction);
+    fields.Read("distance", _distance);
+    ReadLayerMask(fields, "targetLayerMask", _targetLayerMask);
+    fields.Read("offset", _offset);
+}
+
+bool Range::TargetVisible() {
+    return Cast() != nullptr;
+}
+
+engine::Entity* Range::GetTarget() {
+    return Cast();
+}
+
+engine::Entity* Range::Cast() {
+    const engine::Vec3 p = GetTransform().Position();
+    _origin = engine::Vec2{p.x, p.y} + _offset;
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast(GetWorld(), _origin, _direction, _distance, _targetLayerMask);
+    return hit ? hit.entity : nullptr;
+}

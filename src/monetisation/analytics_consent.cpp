@@ -1,0 +1,24 @@
+#include "monetisation/analytics_consent.h"
+
+#include "analytics/analytics_manager.h"
+#include "core/constants.h"
+#include "platform/core/log.h"
+#include "platform/runtime/world.h"
+#include "platform/storage/settings_store.h"
+
+bool OptInOnFirstConsent(engine::World& world) {
+    auto* settings = world.GetService<engine::SettingsStore>();
+    if (settings == nullptr) {
+        engine::Log().error("Ad Manager: no settings store to read the analytics consent");
+        return false;
+    }
+    if (settings->HasKey(Constants::AnalyticsEnabled)) {
+        return false;
+    }
+    if (AnalyticsManager::Instance != nullptr) {
+        AnalyticsManager::Instance->OptIn();
+    } else {
+        settings->SetInt(Constants::AnalyticsEnabled, 1);
+    }
+    return true;
+}

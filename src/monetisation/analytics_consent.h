@@ -1,0 +1,13 @@
+// The player's first analytics consent, given when the ad network has
+// started successfully for the first time.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+// Opts in exactly when "AnalyticsEnabled" does not exist at all, so a player
+// who once refused keeps that answer: through the analytics manager, which
+// also starts data collection, or by writing the key when there is none.
+// True when it opted in.
+bool OptInOnFirstConsent(engine::World& world);

@@ -1,0 +1,63 @@
+// Draws the UI through the render backend: an overlay of the RenderSystem
+// (after the sprites) that asks the UiSystem for the frame's draw list and
+// turns it into textured triangles, clip rectangles, and backdrops (the
+// frame read back, blurred at quarter resolution, drawn under the tint).
+// It uploads UI bitmaps when first drawn or changed and releases them when
+// they die. World-space canvases are seen through Camera::Main. The world
+// owns it (Attach); the backend must outlive the world.
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/render/render_backend.h"
+#include "platform/ui/ui_bitmap.h"
+#include "platform/ui/ui_draw_list.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class RenderSystem;
+class World;
+}  // namespace engine
+
+namespace engine::ui {
+
+class UiRenderer final {
+public:
+    // Overlay order of the UI: above sprites, below screenshot takers.
+    static constexpr int kOverlayOrder = 100;
+
+    static UiRenderer* Attach(World& world, RenderSystem& render);
+    UiRenderer(World& world, RenderBackend& backend);
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Builds and draws this frame's UI.
+    void Draw();
+    // Draws a list already built.
+    void Submit(const UiDrawList& list);
+
+    const UiDrawList& LastDrawList() const { return _list; }
+    // Whether backdrops are blurred (needs a backend that reads back). Off
+    // by default: reading back and blurring a 1920 × 1080 software frame
+    // costs about 33 ms, far over a frame's budget, so popups get the
+    // translucent dim alone (bench/ui_bench BM_BlurBackdropFullScreen).
+    bool BlurEnabled() const { return _blur; }
+    void SetBlurEnabled(bool blur) { _blur = blur; }
+
+private:
+    TextureId TextureFor(const UiTexture& texture);
+    void DrawBackdrop(const UiDrawCommand& c);
+
+    World* _world;
+    RenderBackend* _backend;
+    Subscription _overlay;
+    UiDrawList _list;
+    std::vector<Vertex> _vertices;
+    bool _blur = false;
+    // The blurred frame, kept from frame to frame to avoid reallocating.
+    std::unique_ptr<UiBitmap> _backdrop;
+    std::vector<float> _scratch;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,54 @@
+// The UI's sprites by name: built-in shapes made at start-up (flat white,
+// rounded panels for nine-slicing, a soft shadow, a circle, a ring), icons
+// rasterised from SVG files, and sprites from the game's atlases added by
+// reference. An engine service (UiSystem::Install adds it); sprites never
+// move once added, so widgets keep `const UiSprite*`. Building the shapes
+// costs about a millisecond; each icon is one SVG rasterisation.
+#pragma once
+
+#include "platform/ui/ui_bitmap.h"
+#include "platform/ui/ui_sprite.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::ui {
+
+class UiSpriteSet final {
+public:
+    // Built-in names.
+    static constexpr const char* kPanel = "Panel";                // radius 24 units, nine-slice
+    static constexpr const char* kPanelSmall = "PanelSmall";      // radius 12 units
+    static constexpr const char* kPanelOutline = "PanelOutline";  // 5-unit ring, radius 24
+    static constexpr const char* kShadow = "Shadow";              // soft 24-unit falloff
+    static constexpr const char* kCircle = "Circle";
+    static constexpr const char* kWhite = "White";
+
+    UiSpriteSet();
+    UiSpriteSet(const UiSpriteSet&) = delete;
+    UiSpriteSet& operator=(const UiSpriteSet&) = delete;
+
+    const UiSprite* Find(std::string_view name) const;
+    // Adds or replaces a sprite whose texture someone else owns.
+    const UiSprite* Add(UiSprite sprite);
+    // Adds a sprite drawing the whole of a bitmap this set keeps.
+    const UiSprite* AddBitmap(std::string name, std::unique_ptr<UiBitmap> bitmap,
+                              RectOffset border = {}, float pixelsPerUnit = 1.0f);
+    // Rasterises every .svg in folder to pixelSize × pixelSize and adds it
+    // under its file name without extension, drawn at pixelsPerUnit.
+    // Returns the problems met (an unreadable file), one line each.
+    std::vector<std::string> LoadSvgFolder(const std::string& folder, int pixelSize,
+                                           float pixelsPerUnit);
+    // One SVG file as RGBA pixels; nullptr and a message on failure.
+    static std::unique_ptr<UiBitmap> RasteriseSvg(const std::string& file, int width, int height,
+                                                  std::string& error);
+
+private:
+    std::map<std::string, std::unique_ptr<UiSprite>, std::less<>> _sprites;
+    std::vector<std::unique_ptr<UiBitmap>> _bitmaps;
+};
+
+}  // namespace engine::ui

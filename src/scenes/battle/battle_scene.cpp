@@ -1,0 +1,91 @@
+#include "scenes/battle/battle_scene.h"
+
+#include "battle/battle_autoplay.h"
+#include "battle/enemy_ai.h"
+#include "battle/level_manager.h"
+#include "battle/trigger_overlap_layer.h"
+#include "battle/units_crossed_tracker.h"
+#include "core/level_data.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+#include "scenes/battle/battle_lane_setup.h"
+#include "scenes/battle/battlefield_map.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Art of each LevelMap value, in its order.
+constexpr std::array<const char*, LevelData::kLevelMapCount> kMapArt = {
+    "human_mountains", "orc_mountains", "dwarf_mountains", "dwarf_mountains_snow", "human_city",
+    "orc_camp",        "arena",         "human_castle",    "human_forest",         "dwarf_castle",
+};
+
+// The borders and the zone reach over every lane whatever the layout.
+constexpr float kBorderHeight = 15.0f;
+
+std::vector<engine::Ref<engine::Entity>> MakeMaps(engine::World& world, const char* group) {
+    engine::Entity* parent = world.CreateEntity(group);
+    std::vector<engine::Ref<engine::Entity>> maps;
+    for (const char* art : kMapArt) {
+        engine::Entity* map = world.CreateEntity(art, parent);
+        map->SetActive(false);
+        map->GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        map->AddComponent<engine::SpriteRenderer>()->SetSortingOrder(-100);
+        map->AddComponent<BattlefieldMap>()->Art = art;
+        maps.emplace_back(map);
+    }
+    return maps;
+}
+
+engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* targetLayer,
+                            float width) {
+    engine::Entity* e = world.CreateEntity(name);
+    e->SetLayer(world.NameToLayer("Border"));
+    auto* box = e->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({width, kBorderHeight});
+    box->SetIsTrigger(true);
+    e->AddComponent<TriggerOverlapLayer>()->SetTargetLayerMask(world.GetMask({targetLayer}));
+    return e;
+}
+
+}  // namespace
+
+void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
+    engine::Entity* camera = world.CreateEntity("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    camera->AddComponent<engine::Camera>();
+
+    auto maps = MakeMaps(world, "Battlefields");
+    auto creativeMaps = MakeMaps(world, "CreativeBattlefields");
+
+    // The player's border takes enemy units, the enemy's border player units.
+    engine::Entity* playerBorder = MakeTrigger(world, "PlayerBorder", "Enemy", 1.0f);
+    engine::Entity* enemyBorder = MakeTrigger(world, "EnemyBorder", "Player", 1.0f);
+
+    engine::Entity* level = world.CreateEntity("Level");
+    auto* tracker = level->AddComponent<UnitsCrossedTracker>();
+    tracker->SetBorders(playerBorder->GetComponent<engine::BoxCollider2D>(),
+                        enemyBorder->GetComponent<engine::BoxCollider2D>());
+    level->AddComponent<LevelManager>()->SetLevelMaps(std::move(maps), std::move(creativeMaps));
+    level->AddComponent<BattleLaneSetup>();
+    if (options.Record) {
+        auto* monitor = level->AddComponent<BattleRunMonitor>();
+        monitor->Record = options.Record;
+        monitor->QuitAfterBattle = options.QuitAfterBattle;
+    }
+
+    // Its size and place follow the screen on the spawner's start.
+    engine::Entity* zone = MakeTrigger(world, "ResponseZone", "Player", 1.0f);
+    engine::Entity* spawner = world.CreateEntity("EnemySpawner");
+    spawner->AddComponent<EnemyAI>()->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
+
+    if (options.Autoplay) {
+        world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>();
+    }
+}

@@ -1,0 +1,69 @@
+#include "scenes/game_content.h"
+
+#include "battle/battle_content.h"
+#include "core/catalogue_loader.h"
+#include "core/faction_data.h"
+#include "core/game_manager.h"
+#include "core/unit_data.h"
+#include "persistence/save_manager.h"
+#include "platform/render/sprite_library.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/entity_template.h"
+#include "platform/runtime/world.h"
+
+#include <filesystem>
+
+std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::string& contentDir,
+                                               std::vector<std::string>& problems) {
+    const std::filesystem::path root(contentDir);
+    CatalogueLoadResult loaded = CatalogueLoader::Load(root / "catalogue");
+    for (const auto& p : loaded.Problems) {
+        problems.push_back(p.ToString());
+    }
+    if (!loaded.Ok()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameContent> content(new GameContent());
+    content->_catalogue = std::move(loaded.Catalogue);
+
+    // Templates name their unit records, so the game state holds the
+    // catalogue before they are read.
+    engine::Entity* managers = world.CreateEntity("Managers");
+    content->_game = managers->AddComponent<GameManager>();
+    managers->AddComponent<SaveManager>();
+    content->_game->WireContent(*content->_catalogue);
+
+    if (auto* sprites = world.GetService<engine::SpriteLibrary>()) {
+        for (auto& p : LoadBattleSprites(*sprites, (root / "art").string())) {
+            problems.push_back(std::move(p));
+        }
+    }
+    for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
+        problems.push_back(std::move(p));
+    }
+    // Every unit a battle can send must be buildable. Items and creative
+    // decorations are checked once their templates are part of the content.
+    if (const auto* library = world.GetService<engine::TemplateLibrary>()) {
+        const std::string file = (root / "catalogue" / "factions.json").string();
+        auto require = [&](const std::string& name, const std::string& path) {
+            if (library->Find(name) == nullptr) {
+                problems.push_back(file + ": " + path + ": unknown template \"" + name + "\"");
+            }
+        };
+        const auto& factions = content->_catalogue->Factions;
+        for (std::size_t f = 0; f < factions.size(); ++f) {
+            const auto& units = factions[f]->Units();
+            for (std::size_t u = 0; u < units.size(); ++u) {
+                const std::string path =
+                    "Factions/" + std::to_string(f) + "/Units/" + std::to_string(u);
+                require(units[u]->Template(), path + "/Template");
+                require(units[u]->FreezeEffect().ExplosionTemplate(),
+                        path + "/FreezeEffect/ExplosionTemplate");
+            }
+        }
+    }
+    if (!problems.empty()) {
+        return nullptr;
+    }
+    return content;
+}

@@ -1,0 +1,57 @@
+// Battles end to end: a battle started from the command line, watched by
+// the player bot or left alone, ends the run and reports its outcome; one
+// seed gives one battle.
+#include "e2e/game_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BattleE2E : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    nlohmann::json Battle(std::vector<std::string> args, const std::string& name) {
+        args.insert(args.end(), {"--headless", "--start-level", "0:0", "--data-dir",
+                                 (dir / (name + "-data")).string(), "--report", name + ".json"});
+        const auto run = e2e::RunGame(args, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const auto report = e2e::ReadJsonFile(dir / (name + ".json"));
+        EXPECT_TRUE(report.is_object()) << run.output;
+        EXPECT_EQ(report.value("scene", -1), 2);
+        return report.value("battle", nlohmann::json::object());
+    }
+};
+
+TEST_F(BattleE2E, TheBotWinsTheFirstLevel) {
+    const auto battle = Battle({"--autoplay"}, "won");
+    EXPECT_EQ(battle["result"], "won");
+    EXPECT_EQ(battle["playerCrossed"], 3);
+    EXPECT_GE(battle["stars"].get<int>(), 1);
+    EXPECT_LT(battle["enemyCrossed"].get<int>(), 3);
+}
+
+TEST_F(BattleE2E, LeftAloneTheFirstLevelIsLost) {
+    const auto battle = Battle({}, "lost");
+    EXPECT_EQ(battle["result"], "lost");
+    EXPECT_EQ(battle["enemyCrossed"], 3);
+    EXPECT_EQ(battle["playerCrossed"], 0);
+    EXPECT_EQ(battle["stars"], 0);
+}
+
+TEST_F(BattleE2E, OneSeedGivesOneBattle) {
+    const auto first = Battle({"--autoplay", "--seed", "11"}, "a");
+    const auto second = Battle({"--autoplay", "--seed", "11"}, "b");
+    ASSERT_TRUE(first["checksum"].is_string());
+    EXPECT_EQ(first["checksum"].get<std::string>().size(), 16u);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(BattleE2E, AStartLevelTheCatalogueLacksIsRefused) {
+    const auto run = e2e::RunGame(
+        {"--headless", "--start-level", "0:99", "--data-dir", (dir / "data").string()}, dir.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("no such faction and level"), std::string::npos) << run.output;
+}
+
+}  // namespace

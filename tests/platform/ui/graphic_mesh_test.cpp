@@ -1,0 +1,168 @@
+// What images and texts put in the draw list.
+#include "platform/core/log.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_sprite_set.h"
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Rect;
+namespace ui = engine::ui;
+
+class Meshes : public ui_testing::UiFixture {
+protected:
+    // Screen bounds of all vertices drawn.
+    Rect Bounds() {
+        ui.BuildDrawList(list);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& v : list.Vertices()) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        return Rect::MinMax({x0, y0}, {x1, y1});
+    }
+    ui::UiDrawList list;
+};
+
+struct FillCase {
+    float amount;
+    float expectedAmount;
+    float expectedWidth;
+};
+
+class HorizontalFill : public Meshes, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(HorizontalFill, ClampsTheAmountAndShowsThatShareFromTheLeft) {
+    ui::Image* bar = MakeImage(Root(), "Bar", {0, 0}, {400, 40});
+    bar->SetType(ui::Image::Type::Filled);
+    bar->SetFillMethod(ui::Image::FillMethod::Horizontal);
+    bar->SetFillAmount(GetParam().amount);
+    EXPECT_EQ(bar->FillAmount(), GetParam().expectedAmount);
+    const Rect b = Bounds();
+    if (GetParam().expectedWidth == 0.0f) {
+        EXPECT_TRUE(list.Vertices().empty());
+        return;
+    }
+    EXPECT_FLOAT_EQ(b.x, 760.0f);
+    EXPECT_FLOAT_EQ(b.width, GetParam().expectedWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, HorizontalFill,
+                         ::testing::Values(FillCase{0.25f, 0.25f, 100.0f},
+                                           FillCase{-1.0f, 0.0f, 0.0f},
+                                           FillCase{3.0f, 1.0f, 400.0f}));
+
+TEST_F(Meshes, RadialFillCoversItsShareOfTheArea) {
+    ui::Image* clock = MakeImage(Root(), "Clock", {0, 0}, {200, 200});
+    clock->SetType(ui::Image::Type::Filled);
+    clock->SetFillMethod(ui::Image::FillMethod::Radial360);
+    for (float amount : {0.125f, 0.3f, 0.5f, 0.9f}) {
+        clock->SetFillAmount(amount);
+        ui.BuildDrawList(list);
+        float area = 0.0f;
+        const auto& v = list.Vertices();
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            const auto a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        // The sweep is by angle, not area: exact at multiples of 45°, close between.
+        EXPECT_NEAR(area / (200.0f * 200.0f), amount, 0.05f) << amount;
+    }
+}
+
+TEST_F(Meshes, SlicedPanelKeepsItsCornersAtSize) {
+    ui::Image* panel = MakeImage(Root(), "Panel", {0, 0}, {600, 300});
+    panel->SetSprite(ui::UiSpriteSet::kPanel);
+    panel->SetType(ui::Image::Type::Sliced);
+    ui.BuildDrawList(list);
+    ASSERT_EQ(list.Vertices().size(), 9u * 4u);
+    // The first quad is the bottom-left corner: 25 units (50 px at 2 px a unit).
+    const auto& v = list.Vertices();
+    EXPECT_FLOAT_EQ(v[2].position.x - v[0].position.x, 25.0f);
+}
+
+TEST_F(Meshes, FadedCanvasGroupDrawsNothing) {
+    MakeImage(Root(), "Panel", {0, 0}, {100, 100});
+    Root()->AddComponent<ui::CanvasGroup>()->SetAlpha(0.0f);
+    ui.BuildDrawList(list);
+    EXPECT_TRUE(list.Commands().empty());
+}
+
+class Texts : public Meshes {
+protected:
+    ui::Text* MakeText(const std::string& s, engine::Vec2 size = {600, 100}) {
+        ui::Text* t = MakeRect(Root(), "Text", {0, 0}, size)->GetEntity().AddComponent<ui::Text>();
+        t->SetText(s);
+        return t;
+    }
+};
+
+TEST_F(Texts, UnknownIconDrawsAMagentaBoxAndWarnsOnce) {
+    engine::LogCapture log;
+    MakeText("Pay 5 <sprite name=\"noSuchIcon\">");
+    MakeText("<sprite name=\"noSuchIcon\">");
+    ui.BuildDrawList(list);
+    int magenta = 0;
+    for (const auto& v : list.Vertices()) {
+        magenta += v.color == engine::Color{1, 0, 1, 1} ? 1 : 0;
+    }
+    EXPECT_EQ(magenta, 8);  // one box in each text
+    int warnings = 0;
+    for (const auto& line : log.Lines()) {
+        warnings += line.find("noSuchIcon") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Texts, KnownIconDrawsWithItsTexture) {
+    ui::UiSprite coin;
+    coin.name = "coinTest";
+    coin.texture.external = 77;
+    coin.size = {64, 64};
+    ui.Sprites().Add(coin);
+    MakeText("5 <sprite name=coinTest>");
+    ui.BuildDrawList(list);
+    bool drawn = false;
+    for (const auto& c : list.Commands()) {
+        drawn = drawn || c.texture.external == 77;
+    }
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(Texts, BitmapIsKeptUntilTheTextChanges) {
+    ui::Text* t = MakeText("Victory!");
+    ui.BuildDrawList(list);
+    const ui::UiBitmap* first = t->Bitmap();
+    ASSERT_NE(first, nullptr);
+    const auto version = first->Version();
+    ui.BuildDrawList(list);
+    EXPECT_EQ(t->Bitmap(), first);
+    EXPECT_EQ(t->Bitmap()->Version(), version);
+    t->SetText("Defeat");
+    ui.BuildDrawList(list);
+    EXPECT_NE(t->Bitmap()->Width(), 0);
+    EXPECT_TRUE(t->Bitmap() != first || t->Bitmap()->Version() != version);
+}
+
+TEST_F(Texts, WrapsAtTheRectangleAndBestFitShrinks) {
+    ui::Text* t = MakeText("one two three four five six seven eight nine ten", {300, 400});
+    EXPECT_GT(t->PreferredWidth(), 300.0f);
+    const float wrapped = t->PreferredHeight();
+    t->SetText("one");
+    EXPECT_LT(t->PreferredHeight(), wrapped);
+
+    ui::Text* fit = MakeText("A rather long title for a small box", {200, 50});
+    fit->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    fit->SetResizeTextForBestFit(true);
+    fit->SetResizeTextMinSize(8);
+    ui.BuildDrawList(list);
+    EXPECT_LT(fit->DrawnFontSize(), fit->FontSize());
+    EXPECT_GE(fit->DrawnFontSize(), 8.0f);
+}
+
+}  // namespace
