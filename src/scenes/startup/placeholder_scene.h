@@ -4,18 +4,24 @@
 #pragma once
 
 #include "platform/runtime/component.h"
+#include "platform/runtime/object.h"
 
 #include <string>
 
 namespace engine {
 class World;
+namespace ui {
+class Text;
 }
+}  // namespace engine
 
 namespace game {
 
 class PlaceholderScreen final : public engine::Component {
 public:
     std::string title;
+    // Shows the summary; empty when there is no screen to show it on.
+    engine::Ref<engine::ui::Text> summaryText;
 
     void Start() override;
 
