@@ -26,10 +26,11 @@ SaveBackendChoice ReadSaveBackendChoice(const engine::DeploymentConfig& deployme
     if (member == values.end()) {
         return {};
     }
-    if (member->is_string() && *member == "savedGames") {
+    const std::string name = member->is_string() ? member->get<std::string>() : std::string();
+    if (name == "savedGames") {
         return {SaveBackendKind::SavedGames, {}};
     }
-    if (member->is_string() && *member == "keychain") {
+    if (name == "keychain") {
         return {SaveBackendKind::Keychain, {}};
     }
     return {SaveBackendKind::SavedGames,
