@@ -16,6 +16,7 @@
 #include "scenes/battle/battle_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
+#include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
 
 #include <filesystem>
@@ -124,9 +125,16 @@ int RunGame(const engine::GameOptions& options) {
         return 1;
     }
     // The engine's playground, outside the game's five scenes: --scene 5.
-    world.Scenes().Register(kPlaygroundScene, "Playground", playground::BuildPlaygroundScene);
-    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery",
-                            [](engine::World& w) { engine::ui::BuildWidgetGallery(w, nullptr); });
+    world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
+        playground::BuildPlaygroundScene(w);
+        playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", true,
+                                         kWidgetGalleryScene);
+    });
+    world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery", [](engine::World& w) {
+        engine::ui::BuildWidgetGallery(w, nullptr);
+        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", false,
+                                         kPlaygroundScene);
+    });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
 
