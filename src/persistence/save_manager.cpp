@@ -295,6 +295,7 @@ void SaveManager::Awake() {
     Instance = this;
     GetWorld().DontDestroyOnLoad(&GetEntity());
     GetWorld().SetService<SaveRequester>(this);
+    GetWorld().SetService<SaveLoadEvents>(this);
 }
 
 void SaveManager::OnDestroy() {
@@ -304,6 +305,9 @@ void SaveManager::OnDestroy() {
     Instance = nullptr;
     if (GetWorld().GetService<SaveRequester>() == this) {
         GetWorld().SetService<SaveRequester>(nullptr);
+    }
+    if (GetWorld().GetService<SaveLoadEvents>() == this) {
+        GetWorld().SetService<SaveLoadEvents>(nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 // A manager singleton beside GameManager; the backend does the storing.
 #pragma once
 
+#include "core/cloud_save_services.h"
 #include "core/save_requester.h"
 #include "persistence/date_time.h"
 #include "platform/core/event.h"
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class SaveManager final : public engine::Component, public SaveRequester {
+class SaveManager final : public engine::Component, public SaveRequester, public SaveLoadEvents {
 public:
     struct LevelSaveData {
         LevelSaveData() = default;
@@ -105,6 +106,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // How the start-up scene hears the outcome of the load.
+    engine::Event<>& DataPopulatedEvent() override { return OnDataPopulated; }
+    engine::Event<>& LoadErrorEvent() override { return OnError; }
 
     // Asks the registered backend to store the current document; returns at once.
     void Save() override;

@@ -19,6 +19,7 @@
 #include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
+#include "scenes/startup/game_scenes.h"
 
 #include <filesystem>
 #include <iostream>
@@ -26,7 +27,9 @@
 namespace game {
 namespace {
 
-// Beyond the game's five scenes: the widget gallery, opened from the playground.
+// Beyond the game's five scenes: the playground, and the widget gallery
+// opened from it.
+constexpr int kPlaygroundScene = 5;
 constexpr int kWidgetGalleryScene = 10;
 
 // Selects faction f and its level l for --start-level; false when the
@@ -137,14 +140,24 @@ int RunGame(const engine::GameOptions& options) {
     }
 
     RegisterAdReport(host->Report());
-    world.Scenes().Register(0, "Playground", [](engine::World& w) {
+    // Start-up (0) with the save backend, and the main menu (1) and tutorial (3).
+    const auto startupProblems = RegisterStartupScenes(world, host->Report());
+    if (!startupProblems.empty()) {
+        for (const auto& e : startupProblems) {
+            std::cerr << "game: " << e << "\n";
+        }
+        return 1;
+    }
+    // The engine's playground, outside the game's five scenes: --scene 5.
+    world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
         playground::BuildPlaygroundScene(w);
         playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", true,
                                          kWidgetGalleryScene);
     });
     world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery", [](engine::World& w) {
         engine::ui::BuildWidgetGallery(w, nullptr);
-        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", false, 0);
+        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", false,
+                                         kPlaygroundScene);
     });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
@@ -158,7 +171,12 @@ int RunGame(const engine::GameOptions& options) {
         }
         world.Scenes().LoadScene(GameManager::kBattleScene);
     } else {
-        world.Scenes().LoadScene(0);
+        const int first = options.startScene.value_or(GameManager::kStartupScene);
+        if (!world.Scenes().Has(first)) {
+            std::cerr << "game: --scene " << first << ": no such scene\n";
+            return 2;
+        }
+        world.Scenes().LoadScene(first);
     }
     return host->Run();
 }

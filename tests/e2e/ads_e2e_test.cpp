@@ -36,9 +36,10 @@ TEST_P(AdsE2E, PlacementBoxShowsTheAdAndTheCloseBoxEndsIt) {
         {"wait": 0.5, "screenshot": "ad.png"},
         {"wait": 0.2, "tap": )" + kCloseBox + R"(},
         {"wait": 0.5, "quit": true}])");
-    const auto run = e2e::RunGame({"--headless", "--script", "play.json", "--report", "report.json",
-                                   "--data-dir", (dir / "data").string()},
-                                  dir.Path());
+    const auto run =
+        e2e::RunGame({"--headless", "--scene", "5", "--script", "play.json", "--report",
+                      "report.json", "--data-dir", (dir / "data").string()},
+                     dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto report = e2e::ReadJsonFile(dir / "report.json");

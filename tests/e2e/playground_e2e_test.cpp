@@ -22,12 +22,13 @@ TEST_F(GameE2E, HeadlessScriptTakesScreenshotsAndWritesTheReport) {
         {"at": 0.5, "screenshot": "start.png"},
         {"at": 5.0, "screenshot": "later.png"},
         {"wait": 0.5, "quit": true}])");
-    const auto run = Run({"--headless", "--script", "play.json", "--report", "report.json"});
+    const auto run =
+        Run({"--headless", "--scene", "5", "--script", "play.json", "--report", "report.json"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto report = e2e::ReadJsonFile(dir / "report.json");
     ASSERT_TRUE(report.is_object()) << run.output;
-    EXPECT_EQ(report["scene"], 0);
+    EXPECT_EQ(report["scene"], 5);
     EXPECT_GE(report["frames"].get<int>(), 330);
 
     const e2e::Image shot(dir / "later.png");

@@ -16,11 +16,12 @@ TEST(WidgetGalleryE2E, OpensFromThePlaygroundByNameAndShowsItsWidgets) {
         {"tap": "GalleryCanvas/WidgetGallery/Buttons/Body/Play"},
         {"wait": 0.2, "tap": "GalleryCanvas/Back"},
         {"wait": 0.5, "quit": true}])");
-    const auto run = e2e::RunGame({"--headless", "--script", "gallery.json", "--report",
-                                   "report.json", "--data-dir", (dir / "data").string()},
-                                  dir.Path());
+    const auto run =
+        e2e::RunGame({"--headless", "--scene", "5", "--script", "gallery.json", "--report",
+                      "report.json", "--data-dir", (dir / "data").string()},
+                     dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(e2e::ReadJsonFile(dir / "report.json")["scene"], 0) << "back in the playground";
+    EXPECT_EQ(e2e::ReadJsonFile(dir / "report.json")["scene"], 5) << "back in the playground";
 
     const e2e::Image shot(dir / "gallery.png");
     ASSERT_EQ(shot.Width(), 1920) << run.output;

@@ -4,10 +4,15 @@
 //                         and prints the document the game would save next (play
 //                         time from FILE alone); the reason and 1 when it would not load
 //   savetool new          prints the document of a fresh game
+//   savetool put DATA_DIR FILE  stores FILE as the saved document of that data
+//                         folder, in the backend the deployment setting chooses;
+//                         the reason and 1 when FILE is not a document
+//   savetool get DATA_DIR prints the document stored there (1 when there is none)
 // --content DIR picks another content folder (or its catalogue folder).
 #include "core/catalogue_loader.h"
 #include "core/game_manager.h"
 #include "persistence/save_manager.h"
+#include "persistence/stored_document.h"
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
@@ -24,7 +29,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: savetool check FILE | apply FILE | new  [--content DIR]\n");
+    std::fprintf(stderr,
+                 "usage: savetool check FILE | apply FILE | new | put DATA_DIR FILE | get DATA_DIR"
+                 "  [--content DIR]\n");
     return 2;
 }
 
@@ -66,6 +73,77 @@ bool Open(Session& session, const std::filesystem::path& contentDir) {
     return true;
 }
 
+// The data folder and the backend its deployment setting chooses; false
+// (with the reason printed) when either cannot be used.
+bool OpenStore(const std::filesystem::path& contentDir, const std::string& dataDir,
+               std::optional<engine::DataFolder>& folder, SaveBackendKind& kind) {
+    engine::DataFolderOpenResult opened = engine::DataFolder::Open(dataDir);
+    if (!opened.folder) {
+        std::fprintf(stderr, "savetool: cannot use %s: %s\n", dataDir.c_str(),
+                     opened.error.c_str());
+        return false;
+    }
+    folder = std::move(opened.folder);
+    const engine::DeploymentConfig::LoadResult deployment =
+        engine::DeploymentConfig::Load(contentDir, &*folder);
+    for (const std::string& problem : deployment.errors) {
+        std::fprintf(stderr, "savetool: deployment: %s\n", problem.c_str());
+    }
+    const SaveBackendChoice choice = ReadSaveBackendChoice(deployment.config);
+    if (!choice.error.empty()) {
+        std::fprintf(stderr, "savetool: %s\n", choice.error.c_str());
+        return false;
+    }
+    kind = choice.kind;
+    return true;
+}
+
+int Put(const std::filesystem::path& contentDir, const std::string& dataDir,
+        const std::string& file) {
+    const std::optional<std::string> text = ReadWhole(file);
+    if (!text) {
+        std::fprintf(stderr, "savetool: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    std::optional<engine::DataFolder> folder;
+    SaveBackendKind kind{};
+    if (!OpenStore(contentDir, dataDir, folder, kind)) {
+        return 1;
+    }
+    engine::Log().sinks().clear();
+    engine::LogCapture capture;
+    const engine::IoResult stored = PutStoredDocument(*folder, kind, *text);
+    if (!stored.ok) {
+        for (const std::string& line : capture.Lines()) {
+            std::cout << line << "\n";
+        }
+        std::fprintf(stderr, "savetool: %s\n", stored.error.c_str());
+        return 1;
+    }
+    std::cout << "stored (" << SaveBackendName(kind) << ")\n";
+    return 0;
+}
+
+int Get(const std::filesystem::path& contentDir, const std::string& dataDir) {
+    std::optional<engine::DataFolder> folder;
+    SaveBackendKind kind{};
+    if (!OpenStore(contentDir, dataDir, folder, kind)) {
+        return 1;
+    }
+    const StoredDocumentResult stored = GetStoredDocument(*folder, kind);
+    if (!stored.ok) {
+        std::fprintf(stderr, "savetool: %s\n", stored.error.c_str());
+        return 1;
+    }
+    if (stored.text.empty()) {
+        std::fprintf(stderr, "savetool: no document stored in %s (%s)\n", dataDir.c_str(),
+                     std::string(SaveBackendName(kind)).c_str());
+        return 1;
+    }
+    std::cout << stored.text << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +161,13 @@ int main(int argc, char** argv) {
         }
     }
     const bool withFile = !args.empty() && (args[0] == "check" || args[0] == "apply");
+    const bool withStore = !args.empty() && (args[0] == "put" || args[0] == "get");
+    if (withStore) {
+        if (args.size() != (args[0] == "put" ? 3u : 2u)) {
+            return Usage();
+        }
+        return args[0] == "put" ? Put(contentDir, args[1], args[2]) : Get(contentDir, args[1]);
+    }
     if (args.empty() || (withFile && args.size() != 2) ||
         (!withFile && args != std::vector<std::string>{"new"})) {
         return Usage();

@@ -103,6 +103,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     fmt::format("--start-level {}: expected F:L, faction and level index", v));
             }
             o.startLevel = std::make_pair(static_cast<int>(f), static_cast<int>(l));
+        } else if (a == "--scene") {
+            long long n = -1;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > 1000) {
+                return fail(fmt::format("--scene {}: expected a scene's build index", v));
+            }
+            o.startScene = static_cast<int>(n);
         } else {
             return fail(fmt::format("unknown flag {}", a));
         }
@@ -125,6 +131,7 @@ std::string UsageText(const std::string& program) {
         "  --log-level L               debug, info, warning or error\n"
         "  --start-level F:L           start the battle of faction F, level L at once\n"
         "  --autoplay                  let a bot send the player's units\n"
+        "  --scene N                   start in scene N instead of the start-up scene\n"
         "  --content DIR               designer content folder (default: the shipped one)\n",
         program);
 }

@@ -27,6 +27,8 @@ struct GameOptions {
     std::string contentDir;  // empty: the content folder found next to the program
     // Battle watching: faction and level index of the catalogue, and the bot.
     std::optional<std::pair<int, int>> startLevel;
+    // Build this scene first instead of the start-up scene (development scenes).
+    std::optional<int> startScene;
     bool autoplay = false;
     bool help = false;
 };

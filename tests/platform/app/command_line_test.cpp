@@ -8,10 +8,11 @@ namespace {
 using engine::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const auto r = ParseCommandLine({"--headless", "--size", "800x600", "--data-dir", "/tmp/d",
-                                     "--max-seconds", "2.5", "--script", "s.json", "--seed", "7",
-                                     "--report", "r.json", "--log-level", "debug", "--start-level",
-                                     "1:3", "--autoplay", "--fullscreen"});
+    const auto r = ParseCommandLine(
+        {"--headless",   "--size",      "800x600", "--data-dir",    "/tmp/d", "--max-seconds",
+         "2.5",          "--script",    "s.json",  "--seed",        "7",      "--report",
+         "r.json",       "--log-level", "debug",   "--start-level", "1:3",    "--autoplay",
+         "--fullscreen", "--scene",     "5"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.logLevel, "debug");
     EXPECT_EQ(o.startLevel, std::make_pair(1, 3));
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.startScene, 5);
     EXPECT_EQ(o.windowMode, engine::GameOptions::WindowMode::Fullscreen);
 }
 
@@ -53,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors,
                                                     "debug, info, warning or error"},
                                            BadFlags{{"--start-level", "3"}, "expected F:L"},
                                            BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
-                                           BadFlags{{"--script"}, "--script needs a file"}));
+                                           BadFlags{{"--script"}, "--script needs a file"},
+                                           BadFlags{{"--scene", "menu"}, "build index"}));
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The start-up scene's flow: signs the player in to the cloud save backend,
+// loads the save document through it, recomputes the star unlocks and leaves
+// for the main menu, or for the tutorial when nothing was loaded and the
+// tutorial was never completed. When sign-in fails it shows the sign-in-
+// failed window and waits for the player's retry; there is no time-out.
+// Finds the save manager and the backend as world services (see
+// cloud_save_services.h); lives and dies with the start-up scene.
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/runtime/component.h"
+#include "platform/runtime/object.h"
+
+namespace engine {
+class Entity;
+}
+
+class StartupManager final : public engine::Component {
+public:
+    // The sign-in-failed window, hidden at start; its retry button calls RetryClicked.
+    void SetSignInFailedWindow(engine::Entity* window);
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Hides the window and asks for the player's own sign-in.
+    void RetryClicked();
+
+    // Outcomes of the load.
+    void OnDataPopulated();
+    void SaveManager_OnError();
+    void GooglePlayGamesManager_OnError();
+    void GooglePlayGamesManager_OnSignInError();
+
+private:
+    void ExitScene(bool dataSuccesfullyLoaded);
+
+    engine::Ref<engine::Entity> _googlePlayGamesSignInFailedWindow;
+
+    engine::Subscription _dataPopulated;
+    engine::Subscription _saveError;
+    engine::Subscription _cloudError;
+    engine::Subscription _signInError;
+    bool _leaving = false;
+};

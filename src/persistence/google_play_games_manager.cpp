@@ -1,0 +1,199 @@
+#include "persistence/google_play_games_manager.h"
+
+#include "persistence/save_manager.h"
+#include "persistence/saved_game_text.h"
+#include "platform/core/log.h"
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+
+#include <cmath>
+#include <ctime>
+
+GooglePlayGamesManager* GooglePlayGamesManager::Instance = nullptr;
+
+namespace {
+
+engine::Ref<GooglePlayGamesManager> Self(GooglePlayGamesManager* manager) {
+    return engine::Ref<GooglePlayGamesManager>(manager);
+}
+
+}  // namespace
+
+void GooglePlayGamesManager::Awake() {
+    if (Instance != nullptr && Instance != this) {
+        GetWorld().Destroy(&GetEntity());
+        return;
+    }
+    Instance = this;
+    GetWorld().DontDestroyOnLoad(&GetEntity());
+    GetWorld().SetService<CloudSignIn>(this);
+    GetWorld().SetService<ISaveBackend>(this);
+}
+
+void GooglePlayGamesManager::OnDestroy() {
+    if (Instance != this) {
+        return;
+    }
+    Instance = nullptr;
+    if (GetWorld().GetService<CloudSignIn>() == this) {
+        GetWorld().SetService<CloudSignIn>(nullptr);
+    }
+    if (GetWorld().GetService<ISaveBackend>() == this) {
+        GetWorld().SetService<ISaveBackend>(nullptr);
+    }
+}
+
+engine::SavedGames* GooglePlayGamesManager::Service() const {
+    return GetWorld().GetService<engine::SavedGames>();
+}
+
+std::string GooglePlayGamesManager::ToString() const {
+    return GetEntity().Name() + " (GooglePlayGamesManager)";
+}
+
+void GooglePlayGamesManager::Authenticate() {
+    engine::SavedGames* service = Service();
+    if (service == nullptr) {
+        ProcessAuthentication(engine::SignInStatus::InternalError);
+        return;
+    }
+    service->Authenticate([self = Self(this)](engine::SignInStatus status) {
+        if (self) {
+            self->ProcessAuthentication(status);
+        }
+    });
+}
+
+void GooglePlayGamesManager::ManuallyAuthenticate() {
+    engine::SavedGames* service = Service();
+    if (service == nullptr) {
+        ProcessAuthentication(engine::SignInStatus::InternalError);
+        return;
+    }
+    service->ManuallyAuthenticate([self = Self(this)](engine::SignInStatus status) {
+        if (self) {
+            self->ProcessAuthentication(status);
+        }
+    });
+}
+
+void GooglePlayGamesManager::ProcessAuthentication(engine::SignInStatus status) {
+    if (status == engine::SignInStatus::Success) {
+        engine::Log().debug("Google Play Games: Successfully signed in");
+        OpenSavedGame(false);
+        return;
+    }
+    engine::Log().error("Google Play Games: Failed to sign in");
+    OnSignInError.Raise();
+}
+
+void GooglePlayGamesManager::OpenSavedGame(bool isSaving) {
+    engine::SavedGames* service = Service();
+    if (service == nullptr || !service->IsAuthenticated()) {
+        engine::Log().error("Google Play Games: Failed open game file - user not authenticated");
+        OnError.Raise();
+        return;
+    }
+    _isSaving = isSaving;
+    service->OpenWithAutomaticConflictResolution(
+        SaveManager::SaveFileName, engine::ConflictResolutionStrategy::UseLongestPlaytime,
+        [self = Self(this), isSaving](engine::SavedGameRequestStatus status,
+                                      const engine::SavedGameMetadata& metadata) {
+            if (self) {
+                self->_isSaving = isSaving;
+                self->OnSavedGameOpened(status, metadata);
+            }
+        });
+}
+
+void GooglePlayGamesManager::OnSavedGameOpened(engine::SavedGameRequestStatus status,
+                                               const engine::SavedGameMetadata& metadata) {
+    if (status != engine::SavedGameRequestStatus::Success) {
+        engine::Log().error("Google Play Games: Failed to open game file");
+        OnError.Raise();
+        return;
+    }
+    if (!_isSaving) {
+        LoadGameData(metadata);
+        return;
+    }
+    const std::string json =
+        SaveManager::Instance != nullptr ? SaveManager::Instance->GetSaveJson() : std::string();
+    if (json.empty()) {
+        engine::Log().error("Google Play Games: save json is null or empty");
+        OnError.Raise();
+        return;
+    }
+    const auto sinceStart =
+        std::chrono::milliseconds(std::llround(GetTime().RealtimeSinceStartup() * 1000.0));
+    const std::chrono::milliseconds playedTime = sinceStart + metadata.TotalTimePlayed;
+    engine::Log().debug("Google Play Games: Total play time saved: {}",
+                        saved_game_text::FormatTimeSpan(playedTime));
+    SaveGame(metadata, saved_game_text::EncodeAscii(json), playedTime);
+}
+
+void GooglePlayGamesManager::SaveGame(const engine::SavedGameMetadata& metadata,
+                                      engine::Bytes savedData,
+                                      std::chrono::milliseconds totalPlaytime) {
+    engine::SavedGames* service = Service();
+    if (service == nullptr) {
+        OnSavedGameWritten(engine::SavedGameRequestStatus::InternalError, metadata);
+        return;
+    }
+    engine::SavedGameMetadataUpdate update;
+    update.PlayedTime = totalPlaytime;
+    update.Description = saved_game_text::Description(std::time(nullptr));
+    service->CommitUpdate(metadata, update, std::move(savedData),
+                          [self = Self(this)](engine::SavedGameRequestStatus status,
+                                              const engine::SavedGameMetadata& written) {
+                              if (self) {
+                                  self->OnSavedGameWritten(status, written);
+                              }
+                          });
+}
+
+void GooglePlayGamesManager::OnSavedGameWritten(engine::SavedGameRequestStatus status,
+                                                const engine::SavedGameMetadata& /*metadata*/) {
+    if (status == engine::SavedGameRequestStatus::Success) {
+        engine::Log().debug("Google Play Games: Successfully saved game data");
+        return;
+    }
+    engine::Log().error("Google Play Games: Failed to save game data");
+    OnError.Raise();
+}
+
+void GooglePlayGamesManager::LoadGameData(const engine::SavedGameMetadata& metadata) {
+    engine::Log().debug("Google Play Games: Total play time loaded: {}",
+                        saved_game_text::FormatTimeSpan(metadata.TotalTimePlayed));
+    engine::SavedGames* service = Service();
+    if (service == nullptr) {
+        OnSavedGameDataRead(engine::SavedGameRequestStatus::InternalError, {});
+        return;
+    }
+    service->ReadBinaryData(metadata, [self = Self(this)](engine::SavedGameRequestStatus status,
+                                                          const engine::Bytes& data) {
+        if (self) {
+            self->OnSavedGameDataRead(status, data);
+        }
+    });
+}
+
+void GooglePlayGamesManager::OnSavedGameDataRead(engine::SavedGameRequestStatus status,
+                                                 const engine::Bytes& data) {
+    if (status != engine::SavedGameRequestStatus::Success) {
+        engine::Log().error("Google Play Games: Failed to load game data");
+        OnError.Raise();
+        return;
+    }
+    engine::Log().debug("Google Play Games: Successfully loaded game data");
+    if (SaveManager::Instance == nullptr) {
+        engine::Log().error("Google Play Games: no save manager to load the document");
+        OnError.Raise();
+        return;
+    }
+    SaveManager::Instance->Load(saved_game_text::Decode(data));
+}
+
+void GooglePlayGamesManager::RequestSave(SaveManager& /*saveManager*/) {
+    OpenSavedGame(true);
+}

@@ -1,0 +1,73 @@
+#include "scenes/startup/game_scenes.h"
+
+#include "core/constants.h"
+#include "core/game_manager.h"
+#include "persistence/stored_document.h"
+#include "platform/app/run_report.h"
+#include "platform/runtime/world.h"
+#include "platform/services/keychain.h"
+#include "platform/services/saved_games.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
+#include "platform/storage/settings_store.h"
+#include "scenes/startup/placeholder_scene.h"
+#include "scenes/startup/startup_scene.h"
+
+#include <memory>
+
+namespace game {
+
+std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report) {
+    std::vector<std::string> problems;
+    const engine::DataFolder* folder = world.GetService<engine::DataFolder>();
+    const auto* deployment = world.GetService<engine::DeploymentConfig>();
+    const SaveBackendChoice backend =
+        deployment != nullptr ? ReadSaveBackendChoice(*deployment) : SaveBackendChoice{};
+    if (!backend.error.empty()) {
+        problems.push_back(backend.error);
+    }
+    if (folder == nullptr) {
+        problems.push_back("no data folder for the save document");
+    }
+    if (!problems.empty()) {
+        return problems;
+    }
+    if (backend.kind == SaveBackendKind::Keychain) {
+        world.AddService(std::make_unique<engine::Keychain>(*folder));
+    } else {
+        world.AddService(std::make_unique<engine::SavedGames>(world, *folder));
+    }
+
+    auto record = std::make_shared<StartupRecord>();
+    const SaveBackendKind kind = backend.kind;
+    world.Scenes().Register(
+        GameManager::kStartupScene, "Startup",
+        [kind, record](engine::World& w) { BuildStartupScene(w, kind, *record); });
+    world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
+                            [](engine::World& w) { BuildPlaceholderScene(w, "Main menu"); });
+    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial",
+                            [](engine::World& w) { BuildPlaceholderScene(w, "Tutorial"); });
+
+    using Json = engine::RunReport::Json;
+    report.Set("loaded", [record] { return Json(record->loaded); });
+    report.Set("tutorialCompleted", [w = &world] {
+        const auto* settings = w->GetService<engine::SettingsStore>();
+        return settings != nullptr ? Json(settings->GetInt(Constants::TutorialCompleted, 0))
+                                   : Json(nullptr);
+    });
+    auto fromGame = [](auto read) {
+        return [read] {
+            return GameManager::Instance != nullptr ? Json(read(*GameManager::Instance))
+                                                    : Json(nullptr);
+        };
+    };
+    report.Set("regularCurrency",
+               fromGame([](const GameManager& g) { return g.RegularCurrencyAmount(); }));
+    report.Set("specialCurrency",
+               fromGame([](const GameManager& g) { return g.SpecialCurrencyAmount(); }));
+    report.Set("totalStars",
+               fromGame([](const GameManager& g) { return g.TotalStarsCollectedAmount; }));
+    return {};
+}
+
+}  // namespace game

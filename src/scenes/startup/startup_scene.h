@@ -1,0 +1,27 @@
+// Scene 0: the long-lived managers (game state, save document, cloud save
+// backend) on entities that survive scene changes, the StartupManager and its
+// sign-in-failed window with a retry button.
+#pragma once
+
+#include "persistence/stored_document.h"
+#include "platform/core/event.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// What the run report tells about start-up.
+struct StartupRecord {
+    bool loaded = false;  // a document was applied
+    engine::Subscription populated;
+};
+
+// Builds the scene; the world must hold the services of `backend`
+// (engine::SavedGames, or engine::Keychain and the data folder). The game
+// state and save managers loaded with the content are used; a scene built
+// without them makes empty ones.
+void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record);
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// The start-up scene as the game builds it, over the shipped content and the
+// real local services: where a fresh or a returning player lands, the
+// sign-in-failed window and its retry, both save backends, and managers that
+// keep saving after start-up has gone.
+#include "scenes/startup/game_scenes.h"
+
+#include "core/catalogue_loader.h"
+
+#include "core/constants.h"
+#include "core/game_manager.h"
+#include "core/startup_manager.h"
+#include "persistence/save_manager.h"
+#include "persistence/stored_document.h"
+#include "platform/app/run_report.h"
+#include "platform/core/log.h"
+#include "platform/runtime/entity.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_config.h"
+#include "platform/storage/settings_store.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* kProgress =
+    R"({"TotalPlaytime":120.0,"SpecialCurrencyAmount":35,"RegularCurrencyAmount":1870,)"
+    R"("Factions":{"0":{"Levels":{"0":{"StarsCollected":3},"1":{"StarsCollected":2}},"Units":{}}}})";
+
+class StartupScene : public ::testing::Test, public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        engine::SetLogLevel("debug");
+        folder = *engine::DataFolder::Open(DataDir() / "data").folder;
+    }
+    void TearDown() override { engine::SetLogLevel("info"); }
+
+    void WriteDataFile(const std::string& name, const std::string& text) {
+        std::ofstream(DataDir() / "data" / name) << text;
+    }
+    void UseKeychain() { WriteDataFile("deployment.json", R"({"saveBackend": "keychain"})"); }
+
+    // The program's set-up: data folder, settings, deployment values, the
+    // catalogue with the managers that hold it, then the start-up scenes; runs until start-up has
+    // left scene 0 (or gives up).
+    void Boot(double seconds = 5.0) {
+        World().AddService(std::make_unique<engine::DataFolder>(folder));
+        settings = World().AddService(std::make_unique<engine::SettingsStore>(folder));
+        World().AddService(std::make_unique<engine::DeploymentConfig>(
+            engine::DeploymentConfig::Load(GAME_CONTENT_DIR, &folder).config));
+        CatalogueLoadResult loaded =
+            CatalogueLoader::Load(std::filesystem::path(GAME_CONTENT_DIR) / "catalogue");
+        ASSERT_TRUE(loaded.Ok());
+        catalogue = std::move(loaded.Catalogue);
+        engine::Entity* managers = World().CreateEntity("Managers");
+        managers->AddComponent<GameManager>()->WireContent(*catalogue);
+        managers->AddComponent<SaveManager>();
+        auto problems = game::RegisterStartupScenes(World(), report);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        World().Scenes().LoadScene(0);
+        Step();
+        RunUntil([&] { return World().Scenes().ActiveSceneIndex() != 0; }, seconds);
+    }
+
+    int Scene() { return World().Scenes().ActiveSceneIndex(); }
+    engine::Entity* Window() { return World().FindEntity("SignInFailedWindow", true); }
+
+    engine::DataFolder folder = *engine::DataFolder::Open(DataDir()).folder;
+    engine::SettingsStore* settings = nullptr;
+    std::unique_ptr<ContentCatalogue> catalogue;
+    engine::RunReport report;
+    engine::LogCapture log;
+};
+
+class StartupOnEachBackend : public StartupScene,
+                             public ::testing::WithParamInterface<SaveBackendKind> {
+protected:
+    void SetUp() override {
+        StartupScene::SetUp();
+        if (GetParam() == SaveBackendKind::Keychain) {
+            UseKeychain();
+        }
+    }
+};
+
+TEST_P(StartupOnEachBackend, AFreshPlayerEntersTheTutorial) {
+    Boot();
+    EXPECT_EQ(Scene(), GameManager::kTutorialScene);
+    EXPECT_EQ(settings->GetInt(Constants::TutorialCompleted, 0), 0);
+    const auto summary = report.Build();
+    EXPECT_EQ(summary["loaded"], false);
+    EXPECT_EQ(summary["tutorialCompleted"], 0);
+    EXPECT_EQ(summary["regularCurrency"], 0);
+    EXPECT_TRUE(log.Contains("Something went wrong with the loading process"));
+}
+
+TEST_P(StartupOnEachBackend, AStoredDocumentIsAppliedAndTheMainMenuEntered) {
+    ASSERT_TRUE(PutStoredDocument(folder, GetParam(), kProgress).ok);
+    Boot();
+    EXPECT_EQ(Scene(), GameManager::kMainMenuScene);
+    EXPECT_EQ(settings->GetInt(Constants::TutorialCompleted, 0), 1);
+    const auto summary = report.Build();
+    EXPECT_EQ(summary["loaded"], true);
+    EXPECT_EQ(summary["tutorialCompleted"], 1);
+    EXPECT_EQ(summary["regularCurrency"], 1870);
+    EXPECT_EQ(summary["specialCurrency"], 35);
+    EXPECT_EQ(summary["totalStars"], 5);
+    EXPECT_TRUE(log.Contains("Loading process completed successfully"));
+}
+
+TEST_P(StartupOnEachBackend, SavesAfterStartUpReachTheStore) {
+    ASSERT_TRUE(PutStoredDocument(folder, GetParam(), kProgress).ok);
+    Boot();
+    ASSERT_EQ(Scene(), GameManager::kMainMenuScene);
+    GameManager::Instance->SetRegularCurrencyAmount(2000);
+    SaveManager::Instance->Save();
+    RunSeconds(0.2);
+    const StoredDocumentResult stored = GetStoredDocument(folder, GetParam());
+    ASSERT_TRUE(stored.ok) << stored.error;
+    EXPECT_NE(stored.text.find("\"RegularCurrencyAmount\":2000"), std::string::npos) << stored.text;
+    EXPECT_NE(stored.text.find("\"Levels\":{\"0\":{"), std::string::npos) << "progress kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StartupOnEachBackend,
+                         ::testing::Values(SaveBackendKind::SavedGames, SaveBackendKind::Keychain),
+                         [](const auto& info) { return std::string(SaveBackendName(info.param)); });
+
+TEST_F(StartupScene, ACompletedTutorialAndAFailedLoadEnterTheMainMenu) {
+    engine::SettingsStore(folder).SetInt(Constants::TutorialCompleted, 1);
+    Boot();
+    EXPECT_EQ(Scene(), GameManager::kMainMenuScene);
+    EXPECT_EQ(report.Build()["loaded"], false);
+    EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 0);
+}
+
+TEST_F(StartupScene, AFailedOpenIsReportedAndTheGameGoesOn) {
+    ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
+    WriteDataFile("services.json", R"({"savedGames": {"mode": "fail", "operations": ["open"]}})");
+    Boot();
+    EXPECT_EQ(Scene(), GameManager::kTutorialScene);
+    EXPECT_TRUE(log.Contains("Something went wrong with Google Play Games"));
+}
+
+TEST_F(StartupScene, AFailedSignInWaitsForRetryWhichThenLoads) {
+    ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
+    WriteDataFile("services.json", R"({"signIn": {"mode": "fail-once"}})");
+    Boot(10.0);
+    ASSERT_EQ(Scene(), GameManager::kStartupScene) << "no time-out";
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->ActiveSelf());
+    EXPECT_TRUE(log.Contains("Google Play Games: Failed to sign in"));
+
+    World().FindFirst<StartupManager>()->RetryClicked();
+    EXPECT_FALSE(Window()->ActiveSelf());
+    RunUntil([&] { return Scene() != 0; }, 5.0);
+    EXPECT_EQ(Scene(), GameManager::kMainMenuScene);
+    EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 1870);
+}
+
+TEST_F(StartupScene, RepeatedSignInFailuresShowTheWindowEachTime) {
+    WriteDataFile("services.json", R"({"signIn": {"mode": "fail"}})");
+    Boot(2.0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(Window()->ActiveSelf()) << "attempt " << attempt;
+        World().FindFirst<StartupManager>()->RetryClicked();
+        EXPECT_FALSE(Window()->ActiveSelf());
+        RunSeconds(0.5);
+    }
+    EXPECT_EQ(Scene(), GameManager::kStartupScene);
+}
+
+TEST_F(StartupScene, ABadBackendSettingStopsTheGame) {
+    WriteDataFile("deployment.json", R"({"saveBackend": "floppy"})");
+    World().AddService(std::make_unique<engine::DataFolder>(folder));
+    World().AddService(std::make_unique<engine::DeploymentConfig>(
+        engine::DeploymentConfig::Load(GAME_CONTENT_DIR, &folder).config));
+    const auto problems = game::RegisterStartupScenes(World(), report);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"saveBackend\" is \"floppy\""), std::string::npos) << problems[0];
+}
+
+}  // namespace
