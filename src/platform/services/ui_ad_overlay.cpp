@@ -22,8 +22,8 @@ using ui::UiSpriteSet;
 
 // The game's warm palette, with a cool showcase so the product stands out.
 namespace palette {
-constexpr Color kBackdrop = Color::Hex(0x140C07, 0.94f);
-constexpr Color kGlow = Color::Hex(0x5A3418, 0.55f);
+constexpr Color kBackdrop = Color::Hex(0x140C07);
+constexpr Color kGlow = Color::Hex(0x5A3418, 0.4f);
 constexpr Color kCard = Color::Hex(0xF4E4C1);
 constexpr Color kCardEdge = Color::Hex(0xD9B98A);
 constexpr Color kInk = Color::Hex(0x4A2A12);
@@ -50,7 +50,7 @@ constexpr Color kShine = Color{1.0f, 1.0f, 1.0f, 0.6f};
 
 // The close button's two looks.
 constexpr Vec2 kCloseRound{112.0f, 112.0f};
-constexpr Vec2 kCloseEarned{420.0f, 112.0f};
+constexpr Vec2 kCloseEarned{480.0f, 112.0f};
 
 // Builds rectangles, panels and labels; nothing in the ad but the backdrop
 // and the close button takes taps.
@@ -166,27 +166,26 @@ void BuildShowcase(Builder& b, Entity* card) {
 // Name, promise, rating, price and the call to action.
 void BuildPitch(Builder& b, Entity* card) {
     constexpr float kLeft = 628.0f;
-    constexpr float kWidth = 596.0f;
+    constexpr float kWidth = 676.0f;
     auto line = [&](const char* name, float top, float height) {
         return b.Rect(card, name, {0, 1}, {kLeft, top}, {kWidth, height}, {0, 1});
     };
-    b.Style(line("Maker", -64, 46), "Wizard Wally's", 34.0f, palette::kBanner,
+    b.Style(line("Maker", -58, 44), "Wizard Wally's", 32.0f, palette::kBanner,
             TextAnchor::MiddleLeft, true);
-    b.Style(line("Name", -108, 92), "Fizzbang Potion", 76.0f, palette::kInk, TextAnchor::MiddleLeft,
+    b.Style(line("Name", -102, 84), "Fizzbang Potion", 62.0f, palette::kInk, TextAnchor::MiddleLeft,
             true);
     ui::Text* promise =
-        b.Style(line("Promise", -212, 110), "Sparkling courage in every sip. Knights swear by it!",
-                36.0f, palette::kInkSoft, TextAnchor::UpperLeft, false);
+        b.Style(line("Promise", -196, 96), "Sparkling courage in every sip. Knights swear by it!",
+                32.0f, palette::kInkSoft, TextAnchor::UpperLeft, false);
     promise->SetLineSpacing(1.1f);
     std::string stars;
     for (int i = 0; i < 5; ++i) {
         stars += "<sprite name=\"starFilled\">";
     }
-    b.Style(line("Rating", -330, 56), stars + "  <b>4.9</b>  <color=#8A6240>(12k reviews)</color>",
-            38.0f, palette::kInk, TextAnchor::MiddleLeft, false);
-    b.Style(line("Price", -396, 56),
-            "Only <b>3</b> <sprite name=\"regularCurrency\"> a bottle at your village shop", 34.0f,
-            palette::kInk, TextAnchor::MiddleLeft, false);
+    b.Style(line("Rating", -304, 52), stars + "  <b>4.9</b>  <color=#8A6240>(12k reviews)</color>",
+            34.0f, palette::kInk, TextAnchor::MiddleLeft, false);
+    b.Style(line("Price", -364, 52), "Only <b>3</b> <sprite name=\"regularCurrency\"> a bottle",
+            34.0f, palette::kInk, TextAnchor::MiddleLeft, false);
 
     ui::RectTransform* call = b.Rect(card, "GetYours", {0, 0}, {kLeft, 44}, {kWidth, 104}, {0, 0});
     b.Paint(call, palette::kOrange);
@@ -281,7 +280,7 @@ void UiAdOverlay::Build() {
     b.Style(b.Rect(root, "Title", {0, 1}, {174, -50}, {700, 56}, {0, 1}), "Advertisement", 44.0f,
             palette::kCream.WithAlpha(0.9f), TextAnchor::MiddleLeft, true);
 
-    ui::RectTransform* card = b.Shadowed(root, "Card", {0.5f, 0.5f}, {0, 20}, {1280, 636});
+    ui::RectTransform* card = b.Shadowed(root, "Card", {0.5f, 0.5f}, {0, 20}, {1360, 640});
     b.Paint(card, palette::kCard);
     b.Paint(b.Fill(&card->GetEntity(), "Edge"), palette::kCardEdge, UiSpriteSet::kPanelOutline);
     BuildShowcase(b, &card->GetEntity());
@@ -337,6 +336,8 @@ void UiAdOverlay::ShowEarned() {
     }
     if (ui::Text* hint = _hintText.Get()) {
         hint->SetText("Close the ad to carry on");
+        // Up into the place of the bar, which has done its work.
+        hint->GetRectTransform()->SetAnchoredPosition({0, 36});
     }
     if (ui::RectTransform* fill = _barFill.Get()) {
         if (ui::RectTransform* area = fill->ParentRect()) {
@@ -362,7 +363,8 @@ void UiAdOverlay::ShowEarned() {
     }
     if (ui::Text* label = _closeLabel.Get()) {
         label->SetText("\u2714 Reward earned   \u2715");
-        label->SetFontSize(40.0f);
+        label->SetFontSize(38.0f);
+        label->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
     }
 }
 
