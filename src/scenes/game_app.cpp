@@ -10,6 +10,8 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/render/render_system.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/ui_ad_overlay.h"
 #include "platform/ui/find_ui_element.h"
 #include "platform/ui/ui_renderer.h"
 #include "platform/ui/ui_sprite_set.h"
@@ -87,6 +89,10 @@ int RunGame(const engine::GameOptions& options) {
     }
     if (auto* render = world.GetService<engine::RenderSystem>()) {
         engine::ui::UiRenderer::Attach(world, *render);
+    }
+    // The ad is drawn with the UI, above every screen of the game.
+    if (auto* ads = world.GetService<engine::AdNetwork>()) {
+        engine::UiAdOverlay::Attach(world, *ads);
     }
     host->SetElementFinder([](engine::World& w, const std::string& path) {
         return engine::ui::FindUiElement(w, path);

@@ -1,6 +1,6 @@
-// Ads end to end: the playground's placement boxes show the local ad over
-// the game, a script closes it with the close box, and the report tells
-// what was shown and paid.
+// Ads end to end: the playground's placement buttons show the local ad over
+// the game, a script waits for the ad's close button and presses it by
+// name, and the report tells what was shown and paid.
 #include "e2e/game_process.h"
 #include "support/temp_dir.h"
 
@@ -9,11 +9,6 @@
 #include <filesystem>
 
 namespace {
-
-// Centres of the playground's first placement box ("levelWon") and of the
-// ad's close box, in reference pixels.
-constexpr const char* kLevelWonBox = "[255, 980]";
-constexpr const char* kCloseBox = "[1820, 100]";
 
 struct AdRun {
     const char* name;
@@ -26,16 +21,16 @@ protected:
     testing_support::TempDir dir;
 };
 
-TEST_P(AdsE2E, PlacementBoxShowsTheAdAndTheCloseBoxEndsIt) {
+TEST_P(AdsE2E, PlacementButtonShowsTheAdAndTheCloseButtonEndsIt) {
     std::filesystem::create_directories(dir / "data");
     e2e::WriteTextFile(dir / "data" / "services.json",
                        std::string(R"({"ads": )") + GetParam().services + "}");
-    e2e::WriteTextFile(dir / "play.json", std::string(R"([
-        {"at": 1.0, "tap": )") + kLevelWonBox +
-                                              R"(},
-        {"wait": 0.5, "screenshot": "ad.png"},
-        {"wait": 0.2, "tap": )" + kCloseBox + R"(},
-        {"wait": 0.5, "quit": true}])");
+    e2e::WriteTextFile(dir / "play.json", R"([
+        {"at": 1.0, "tap": "AdButtons/levelWon"},
+        {"until": "AdOverlay/Close", "screenshot": "ad.png"},
+        {"wait": 0.2, "tap": "AdOverlay/Close"},
+        {"wait": 0.5, "screenshot": "after.png"},
+        {"wait": 0.1, "quit": true}])");
     const auto run =
         e2e::RunGame({"--headless", "--scene", "5", "--script", "play.json", "--report",
                       "report.json", "--data-dir", (dir / "data").string()},
@@ -54,8 +49,11 @@ TEST_P(AdsE2E, PlacementBoxShowsTheAdAndTheCloseBoxEndsIt) {
 
     const e2e::Image shot(dir / "ad.png");
     ASSERT_EQ(shot.Width(), 1920);
-    const e2e::Pixel sky = shot.At(300, 60);
-    EXPECT_LT(sky.b, 60) << "the dark ad panel covers the game";
+    const e2e::Pixel dark = shot.At(300, 160);
+    EXPECT_LT(dark.b, 60) << "the dark ad panel covers the game";
+    const e2e::Image after(dir / "after.png");
+    const e2e::Pixel sky = after.At(300, 160);
+    EXPECT_GT(sky.b, 180) << "the game's sky shows again once the ad is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

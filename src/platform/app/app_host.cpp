@@ -14,7 +14,6 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_network.h"
-#include "platform/services/render_ad_overlay.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
@@ -235,8 +234,7 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
         Log().warn("Deployment: {}", e);
     }
     world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
-    RenderAdOverlay::Attach(world,
-                            AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder)));
+    AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);

@@ -5,16 +5,18 @@
 #include "persistence/save_backend.h"
 #include "persistence/save_manager.h"
 #include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/render/render_backend.h"
-#include "platform/render/render_system.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
-#include "platform/services/ad_network.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_sprite_set.h"
 
 #include <fmt/format.h>
 
-#include <array>
+#include <vector>
 
 namespace playground {
 namespace {
@@ -29,34 +31,60 @@ constexpr const char* kPlacements[] = {
     AdManager::PlacementStarReward,
 };
 
-constexpr std::size_t kPlacementCount = std::size(kPlacements);
-constexpr engine::Vec2 kReference{1920.0f, 1080.0f};
-
-// A colour per placement, so a screenshot tells the boxes apart.
-constexpr engine::Color32 kBoxColours[kPlacementCount] = {
-    {230, 180, 40, 255}, {80, 160, 230, 255}, {120, 200, 120, 255}, {240, 120, 60, 255},
-    {200, 90, 200, 255}, {90, 200, 200, 255}, {240, 230, 120, 255},
+// What each button says, in the order of kPlacements.
+constexpr const char* kLabels[] = {
+    "Level won",   "Start boost",  "Time boost",  "Menu coins",
+    "Level coins", "Daily reward", "Star reward",
 };
+static_assert(std::size(kLabels) == std::size(kPlacements));
 
-void DrawRow(engine::RenderBackend& backend) {
-    const engine::PixelSize size = backend.OutputSize();
-    const float sx = static_cast<float>(size.width) / kReference.x;
-    const float sy = static_cast<float>(size.height) / kReference.y;
-    for (std::size_t i = 0; i < kPlacementCount; ++i) {
-        const float left =
-            (AdPlayground::kRowLeft + AdPlayground::kBoxStep * static_cast<float>(i)) * sx;
-        const float right = left + AdPlayground::kBoxWidth * sx;
-        const float top = AdPlayground::kRowTop * sy;
-        const float bottom = AdPlayground::kRowBottom * sy;
-        const engine::Color32 c = kBoxColours[i];
-        const std::array<engine::Vertex, 6> v{{{{left, top}, c, {}},
-                                               {{right, top}, c, {}},
-                                               {{right, bottom}, c, {}},
-                                               {{left, top}, c, {}},
-                                               {{right, bottom}, c, {}},
-                                               {{left, bottom}, c, {}}}};
-        backend.DrawTriangles(engine::TextureId{}, v);
-    }
+// The game's warm button colours, one a placement so a screenshot tells them apart.
+constexpr engine::Color kButtonColours[] = {
+    engine::Color::Hex(0xD8A21E), engine::Color::Hex(0x3F94D1), engine::Color::Hex(0x5BB33A),
+    engine::Color::Hex(0xF0901E), engine::Color::Hex(0xB8501E), engine::Color::Hex(0x2E9C9C),
+    engine::Color::Hex(0x8E3FD0),
+};
+static_assert(std::size(kButtonColours) == std::size(kPlacements));
+
+constexpr engine::Color kCream = engine::Color::Hex(0xFFF4DC);
+constexpr float kButtonWidth = 236.0f;
+constexpr float kButtonStep = 254.0f;
+constexpr float kButtonHeight = 104.0f;
+
+engine::ui::RectTransform* Rect(engine::World& world, engine::Entity* parent, const char* name,
+                                engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                                engine::Vec2 pivot) {
+    engine::Entity* e = world.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::ui::Image* Panel(engine::ui::RectTransform* rt, engine::Color colour, const char* sprite) {
+    auto* image = rt->GetEntity().AddComponent<engine::ui::Image>();
+    image->SetSprite(sprite);
+    image->SetType(engine::ui::Image::Type::Sliced);
+    image->SetColor(colour);
+    return image;
+}
+
+engine::ui::Text* Label(engine::World& world, engine::Entity* parent, const char* name,
+                        const std::string& text, float size, bool bold) {
+    engine::Entity* e = world.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->Stretch({12, 6}, {12, 6});
+    auto* t = e->AddComponent<engine::ui::Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(kCream);
+    t->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    t->SetFontStyle(bold ? engine::ui::Text::FontStyle::Bold : engine::ui::Text::FontStyle::Normal);
+    t->SetRaycastTarget(false);
+    return t;
 }
 
 std::string Describe(const AdManager::Reward& r) {
@@ -105,54 +133,25 @@ void AdPlayground::Awake() {
 }
 
 void AdPlayground::OnEnable() {
-    if (auto* render = GetWorld().GetService<engine::RenderSystem>()) {
-        _drawing = render->AddOverlay(DrawRow);
-    }
     if (AdManager* ads = AdManager::Instance) {
         _subscriptions.Add(
             ads->OnRewardedAdWatched.Subscribe([this](std::shared_ptr<AdManager::Reward> r) {
                 _lastMessage =
                     "Watched " + AdManager::Instance->CurrentPlacement() + ": " + Describe(*r);
                 engine::Log().info("Playground: {}; {}", _lastMessage, Status());
-                OnStatusChanged.Raise();
+                ShowStatus();
             }));
         _subscriptions.Add(ads->OnShowAdFailed.Subscribe([this] {
             _lastMessage = "No ad to show yet";
             engine::Log().info("Playground: {}", _lastMessage);
-            OnStatusChanged.Raise();
+            ShowStatus();
         }));
     }
-}
-
-void AdPlayground::Update() {
-    const auto* input = GetWorld().GetService<engine::Input>();
-    const auto* network = GetWorld().GetService<engine::AdNetwork>();
-    if (input == nullptr || input->ScreenWidth() <= 0 || input->ScreenHeight() <= 0 ||
-        (network != nullptr && network->Showing())) {
-        return;
-    }
-    for (int t = 0; t < input->TouchCount(); ++t) {
-        const engine::Touch touch = input->GetTouch(t);
-        if (touch.phase != engine::TouchPhase::Began) {
-            continue;
-        }
-        const float x = touch.position.x * kReference.x / static_cast<float>(input->ScreenWidth());
-        const float y = touch.position.y * kReference.y / static_cast<float>(input->ScreenHeight());
-        if (y < kRowTop || y > kRowBottom) {
-            continue;
-        }
-        for (std::size_t i = 0; i < kPlacementCount; ++i) {
-            const float left = kRowLeft + kBoxStep * static_cast<float>(i);
-            if (x >= left && x <= left + kBoxWidth) {
-                ShowAd(kPlacements[i]);
-            }
-        }
-    }
+    ShowStatus();
 }
 
 void AdPlayground::OnDisable() {
     _subscriptions.Clear();
-    _drawing.Reset();
 }
 
 void AdPlayground::ShowAd(const std::string& placement) {
@@ -176,7 +175,7 @@ void AdPlayground::ShowAd(const std::string& placement) {
         ads->CalculateAdRewardRandomPlaceableItemOrSpecialAttack();
     }
     ads->ShowRewardedAds(placement);
-    OnStatusChanged.Raise();
+    ShowStatus();
 }
 
 std::string AdPlayground::Status() const {
@@ -199,9 +198,54 @@ std::string AdPlayground::Status() const {
                        backend != nullptr ? backend->Requests() : 0);
 }
 
+void AdPlayground::ShowAdOnClick(engine::ui::Button& button, std::string placement) {
+    _clicks.Add(
+        button.OnClick.Subscribe([this, placement = std::move(placement)] { ShowAd(placement); }));
+}
+
+void AdPlayground::ShowStatus() {
+    if (engine::ui::Text* text = statusText.Get()) {
+        text->SetText("<b>" + _lastMessage + "</b>\n" + Status());
+    }
+    OnStatusChanged.Raise();
+}
+
 void BuildAdPlayground(engine::World& world) {
-    engine::Entity* row = world.CreateEntity("AdButtons");
-    row->AddComponent<AdPlayground>();
+    // A screen canvas of its own: the buttons sit in a row along the bottom
+    // edge, under a status line.
+    engine::Entity* root = world.CreateEntity(AdPlayground::kRootName);
+    root->AddComponent<engine::ui::RectTransform>();
+    root->AddComponent<engine::ui::Canvas>();
+
+    engine::ui::RectTransform* status =
+        Rect(world, root, "Status", {0.5f, 0}, {0, 168}, {1100, 96}, {0.5f, 0});
+    Panel(status, engine::Color::Hex(0x2A1A10, 0.72f), engine::ui::UiSpriteSet::kPanel)
+        ->SetRaycastTarget(false);
+    engine::ui::Text* statusText = Label(world, &status->GetEntity(), "Text", "", 28.0f, false);
+    statusText->SetLineSpacing(1.05f);
+
+    const float rowLeft = -0.5f * (kButtonStep * static_cast<float>(std::size(kPlacements) - 1));
+    std::vector<engine::ui::Button*> buttons;
+    for (std::size_t i = 0; i < std::size(kPlacements); ++i) {
+        engine::ui::RectTransform* rt = Rect(world, root, kPlacements[i], {0.5f, 0},
+                                             {rowLeft + kButtonStep * static_cast<float>(i), 44},
+                                             {kButtonWidth, kButtonHeight}, {0.5f, 0});
+        Panel(rt, kButtonColours[i], engine::ui::UiSpriteSet::kPanel);
+        // A darker lip along the bottom gives the button its depth.
+        Panel(
+            Rect(world, &rt->GetEntity(), "Lip", {0.5f, 0}, {0, 0}, {kButtonWidth, 14}, {0.5f, 0}),
+            engine::Color{0, 0, 0, 0.18f}, engine::ui::UiSpriteSet::kPanelSmall)
+            ->SetRaycastTarget(false);
+        Label(world, &rt->GetEntity(), "Label",
+              std::string("<sprite name=\"watchAd\"> ") + kLabels[i], 30.0f, true);
+        buttons.push_back(rt->GetEntity().AddComponent<engine::ui::Button>());
+    }
+
+    auto* row = root->AddComponent<AdPlayground>();
+    row->statusText = statusText;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        row->ShowAdOnClick(*buttons[i], kPlacements[i]);
+    }
 }
 
 }  // namespace playground
