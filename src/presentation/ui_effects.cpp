@@ -1,8 +1,14 @@
 #include "presentation/ui_effects.h"
 
+#include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/tween/tween_engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <cmath>
 
 namespace {
 
@@ -13,24 +19,36 @@ engine::TweenEngine& Tweens(engine::Component& c) {
     return engine::TweenEngine::Of(c.GetWorld());
 }
 
-float Y(const engine::Component& c) {
-    return c.GetTransform().LocalPosition().y;
+using engine::ui::RectTransform;
+
+float Y(const RectTransform& rect) {
+    return rect.AnchoredPosition().y;
 }
 
-void SetY(engine::Component& c, float y) {
-    Vec3 p = c.GetTransform().LocalPosition();
-    p.y = y;
-    c.GetTransform().SetLocalPosition(p);
+void SetY(RectTransform& rect, float y) {
+    rect.SetAnchoredPosition({rect.AnchoredPosition().x, y});
 }
 
-Vec2 Position(const engine::Component& c) {
-    const Vec3 p = c.GetTransform().LocalPosition();
-    return {p.x, p.y};
+float X(const RectTransform& rect) {
+    return rect.AnchoredPosition().x;
 }
 
-void SetPosition(engine::Component& c, Vec2 v) {
-    const Vec3 p = c.GetTransform().LocalPosition();
-    c.GetTransform().SetLocalPosition({v.x, v.y, p.z});
+void SetX(RectTransform& rect, float x) {
+    rect.SetAnchoredPosition({x, rect.AnchoredPosition().y});
+}
+
+float Z(const engine::Component& c) {
+    return c.GetTransform().LocalEulerAngles().z;
+}
+
+void SetZ(engine::Component& c, float degrees) {
+    engine::Vec3 e = c.GetTransform().LocalEulerAngles();
+    e.z = degrees;
+    c.GetTransform().SetLocalEulerAngles(e);
+}
+
+float Scale(const engine::Component& c) {
+    return c.GetTransform().LocalScale().x;
 }
 
 void SetUniformScale(engine::Component& c, float s) {
@@ -38,7 +56,47 @@ void SetUniformScale(engine::Component& c, float s) {
     c.GetTransform().SetLocalScale({s, s, old.z});
 }
 
+// A tween of the rectangle's anchored position along one axis, reaching the
+// rectangle through a checked reference so a destroyed rectangle is skipped.
+engine::Tween AxisTo(engine::Component& owner, RectTransform* rect, bool alongX, float end,
+                     float duration) {
+    engine::Ref<RectTransform> ref(rect);
+    return Tweens(owner).To(
+        [ref, alongX] {
+            RectTransform* r = ref.Get();
+            return r == nullptr ? 0.0f : (alongX ? X(*r) : Y(*r));
+        },
+        [ref, alongX](float v) {
+            if (RectTransform* r = ref.Get()) {
+                alongX ? SetX(*r, v) : SetY(*r, v);
+            }
+        },
+        end, duration);
+}
+
+engine::Tween UniformScaleTo(engine::Component& owner, float size, float duration) {
+    return Tweens(owner).To([&owner] { return Scale(owner); },
+                            [&owner](float s) { SetUniformScale(owner, s); }, size, duration);
+}
+
 }  // namespace
+
+namespace ui_effects_detail {
+
+RectTransform* RectLookup::Get(engine::Component& owner, const char* effect) {
+    if (RectTransform* r = _rect.Get()) {
+        return r;
+    }
+    _rect = owner.GetComponent<RectTransform>();
+    if (!_rect && !_reported) {
+        _reported = true;
+        engine::Log().error("{} on \"{}\" needs a RectTransform; it does nothing", effect,
+                            owner.GetEntity().Name());
+    }
+    return _rect.Get();
+}
+
+}  // namespace ui_effects_detail
 
 // --- pulse ----------------------------------------------------------------
 
@@ -63,8 +121,7 @@ void PulseEffectUI::Reset() {
 }
 
 engine::Tween PulseEffectUI::ScaleTo(float size, float duration) {
-    return Tweens(*this).To([this] { return GetTransform().LocalScale().x; },
-                            [this](float s) { SetUniformScale(*this, s); }, size, duration);
+    return UniformScaleTo(*this, size, duration);
 }
 
 void PulseEffectUI::PulseOnce() {
@@ -118,19 +175,23 @@ void JumpEffectUI::OnDisable() {
 }
 
 void JumpEffectUI::Reset() {
-    SetY(*this, _startPosY);
+    if (RectTransform* rect = _rect.Get(*this, "JumpEffectUI")) {
+        SetY(*rect, _startPosY);
+    }
     _sequence.Kill();
 }
 
 engine::Tween JumpEffectUI::YTo(float y, float duration) {
-    return Tweens(*this).To([this] { return Y(*this); }, [this](float v) { SetY(*this, v); }, y,
-                            duration);
+    return AxisTo(*this, _rect.Get(*this, "JumpEffectUI"), false, y, duration);
 }
 
 engine::Routine JumpEffectUI::Loop() {
     Reset();
     engine::WaitSeconds wait{StartDelay};
     co_await wait;
+    if (_rect.Get(*this, "JumpEffectUI") == nullptr) {
+        co_return;
+    }
     _sequence = Tweens(*this).NewSequence();
     _sequence.Append(YTo(_endPosY, DurationUp).SetEase(engine::Ease::Linear))
         .Append(YTo(_startPosY, DurationDown).SetEase(engine::Ease::OutBounce))
@@ -141,6 +202,9 @@ engine::Routine JumpEffectUI::Loop() {
 
 void JumpEffectUI::JumpOnce() {
     Reset();
+    if (_rect.Get(*this, "JumpEffectUI") == nullptr) {
+        return;
+    }
     _sequence = Tweens(*this).NewSequence();
     _sequence.AppendInterval(StartDelay)
         .Append(YTo(_endPosY, DurationUp).SetEase(engine::Ease::InBounce))
@@ -151,7 +215,9 @@ void JumpEffectUI::JumpOnce() {
 // --- move -----------------------------------------------------------------
 
 void MoveEffectUI::OnEnable() {
-    SetPosition(*this, _startPos);
+    if (RectTransform* rect = _rect.Get(*this, "MoveEffectUI")) {
+        rect->SetAnchoredPosition(_startPos);
+    }
     if (KeepGoing) {
         _routine = StartRoutine(Loop());
     }
@@ -164,14 +230,26 @@ void MoveEffectUI::OnDisable() {
 }
 
 void MoveEffectUI::Reset() {
-    SetPosition(*this, _startPos);
+    if (RectTransform* rect = _rect.Get(*this, "MoveEffectUI")) {
+        rect->SetAnchoredPosition(_startPos);
+    }
     _sequence.Kill();
 }
 
 engine::Tween MoveEffectUI::MoveTo(Vec2 to, float duration) {
+    engine::Ref<RectTransform> ref(_rect.Get(*this, "MoveEffectUI"));
     return Tweens(*this)
-        .To([this] { return Position(*this); }, [this](Vec2 v) { SetPosition(*this, v); }, to,
-            duration)
+        .To(
+            [ref] {
+                const RectTransform* r = ref.Get();
+                return r == nullptr ? Vec2{} : r->AnchoredPosition();
+            },
+            [ref](Vec2 v) {
+                if (RectTransform* r = ref.Get()) {
+                    r->SetAnchoredPosition(v);
+                }
+            },
+            to, duration)
         .SetEase(engine::Ease::Linear);
 }
 
@@ -179,6 +257,9 @@ engine::Routine MoveEffectUI::Loop() {
     Reset();
     engine::WaitRealSeconds wait{StartDelay};
     co_await wait;
+    if (_rect.Get(*this, "MoveEffectUI") == nullptr) {
+        co_return;
+    }
     _sequence = Tweens(*this).NewSequence();
     _sequence.Append(MoveTo(_endPos, DurationToEnd))
         .Append(MoveTo(_startPos, DurationToStart))
@@ -190,6 +271,9 @@ engine::Routine MoveEffectUI::Loop() {
 
 void MoveEffectUI::MoveOnce() {
     Reset();
+    if (_rect.Get(*this, "MoveEffectUI") == nullptr) {
+        return;
+    }
     _sequence = Tweens(*this).NewSequence();
     _sequence.AppendInterval(StartDelay)
         .Append(MoveTo(_endPos, DurationToEnd))
@@ -200,6 +284,9 @@ void MoveEffectUI::MoveOnce() {
 
 void MoveEffectUI::MoveToEnd() {
     _sequence.Kill();
+    if (_rect.Get(*this, "MoveEffectUI") == nullptr) {
+        return;
+    }
     _sequence = Tweens(*this).NewSequence();
     _sequence.AppendInterval(StartDelay)
         .Append(MoveTo(_endPos, DurationToEnd))
@@ -207,14 +294,234 @@ void MoveEffectUI::MoveToEnd() {
         .SetOwner(this);
 }
 
+// --- rotate ---------------------------------------------------------------
+
+void RotateEffectUI::OnEnable() {
+    // The shortest way from the current angle to -180°: from rest (0°) that
+    // is half a turn clockwise.
+    const float from = Z(*this);
+    float turn = std::fmod(-180.0f - from, 360.0f);
+    if (turn >= 180.0f) {
+        turn -= 360.0f;
+    } else if (turn < -180.0f) {
+        turn += 360.0f;
+    }
+    auto& tweens = Tweens(*this);
+    _sequence = tweens.NewSequence();
+    _sequence
+        .Append(tweens
+                    .To([this] { return Z(*this); }, [this](float z) { SetZ(*this, z); },
+                        from + turn, Duration)
+                    .SetEase(engine::Ease::Linear))
+        .SetLoops(engine::kInfiniteLoops)
+        .SetTimeBase(engine::TimeBase::Real)
+        .SetOwner(this);
+}
+
+void RotateEffectUI::OnDisable() {
+    SetZ(*this, 0.0f);
+    _sequence.Kill();
+}
+
+// --- shine ----------------------------------------------------------------
+
+void ShineEffectUI::OnEnable() {
+    if (KeepGoing) {
+        ShineForever();
+    }
+}
+
+void ShineEffectUI::OnDisable() {
+    Reset();
+    StopRoutine(_routine);
+    _routine = {};
+}
+
+void ShineEffectUI::Reset() {
+    if (RectTransform* rect = _rect.Get(*this, "ShineEffectUI")) {
+        SetX(*rect, _startPosX);
+    }
+    _sequence.Kill();
+}
+
+engine::Tween ShineEffectUI::XTo(float x, float duration) {
+    return AxisTo(*this, _rect.Get(*this, "ShineEffectUI"), true, x, duration)
+        .SetEase(engine::Ease::Linear);
+}
+
+void ShineEffectUI::ShineForever() {
+    // A second call replaces the sweep instead of running two.
+    _sequence.Kill();
+    StopRoutine(_routine);
+    _routine = StartRoutine(Forever());
+}
+
+engine::Routine ShineEffectUI::Forever() {
+    engine::WaitRealSeconds wait{StartDelay};
+    co_await wait;
+    if (_rect.Get(*this, "ShineEffectUI") == nullptr) {
+        co_return;
+    }
+    _sequence = Tweens(*this).NewSequence();
+    _sequence.Append(XTo(_endPosX, Duration))
+        .AppendInterval(Delay)
+        .SetLoops(engine::kInfiniteLoops)
+        .SetTimeBase(engine::TimeBase::Real)
+        .SetOwner(this);
+}
+
+void ShineEffectUI::ShineOnce() {
+    Reset();
+    if (_rect.Get(*this, "ShineEffectUI") == nullptr) {
+        return;
+    }
+    _sequence = Tweens(*this).NewSequence();
+    _sequence.AppendInterval(StartDelay)
+        .Append(XTo(_endPosX, Duration))
+        .OnComplete([this] {
+            if (RectTransform* rect = _rect.Get(*this, "ShineEffectUI")) {
+                SetX(*rect, _startPosX);
+            }
+        })
+        .SetTimeBase(engine::TimeBase::Real)
+        .SetOwner(this);
+}
+
+// --- sparkle --------------------------------------------------------------
+
+void SparkleEffectUI::OnEnable() {
+    SetUniformScale(*this, 0.0f);
+    SetZ(*this, 0.0f);
+    _routine = StartRoutine(Run());
+}
+
+void SparkleEffectUI::OnDisable() {
+    _rotateSequence.Kill();
+    _scaleSequence.Kill();
+    StopRoutine(_routine);
+    _routine = {};
+}
+
+engine::Routine SparkleEffectUI::Run() {
+    engine::WaitRealSeconds wait{StartDelay};
+    co_await wait;
+    auto& tweens = Tweens(*this);
+    _rotateSequence = tweens.NewSequence();
+    _rotateSequence
+        .Append(tweens
+                    .To([this] { return Z(*this); }, [this](float z) { SetZ(*this, z); },
+                        kTurnDegrees, Duration)
+                    .SetRelative())
+        .AppendInterval(Delay)
+        .SetLoops(engine::kInfiniteLoops)
+        .SetTimeBase(engine::TimeBase::Real)
+        .SetOwner(this);
+    _scaleSequence = tweens.NewSequence();
+    _scaleSequence
+        .Append(UniformScaleTo(*this, kPeakSize, Duration * 0.5f).SetEase(engine::Ease::Linear))
+        .Append(UniformScaleTo(*this, 0.0f, Duration * 0.5f).SetEase(engine::Ease::Linear))
+        .AppendInterval(Delay)
+        .SetLoops(engine::kInfiniteLoops)
+        .SetTimeBase(engine::TimeBase::Real)
+        .SetOwner(this);
+}
+
+// --- floating text --------------------------------------------------------
+
+engine::ui::Text* TextMoveFadeEffectUI::GetText() {
+    if (!_text) {
+        _text = GetComponent<engine::ui::Text>();
+    }
+    return _text.Get();
+}
+
+void TextMoveFadeEffectUI::MoveFadeEffect() {
+    GetEntity().SetActive(true);
+    engine::ui::Text* text = GetText();
+    RectTransform* rect = _rect.Get(*this, "TextMoveFadeEffectUI");
+    if (text == nullptr || rect == nullptr) {
+        return;
+    }
+    text->SetColor(text->GetColor().WithAlpha(1.0f));
+    SetY(*rect, StartPosY);
+    _moveTween.Kill();
+    _fadeTween.Kill();
+    _moveTween = AxisTo(*this, rect, false, endPosY, Duration)
+                     .SetEase(engine::Ease::Linear)
+                     .OnComplete([this] {
+                         if (DestroyOnFinish) {
+                             GetWorld().Destroy(&GetEntity());
+                         } else {
+                             GetEntity().SetActive(false);
+                         }
+                     })
+                     .SetOwner(this);
+    engine::Ref<engine::ui::Text> ref(text);
+    _fadeTween = Tweens(*this)
+                     .To(
+                         [ref] {
+                             const engine::ui::Text* t = ref.Get();
+                             return t == nullptr ? 0.0f : t->GetColor().a;
+                         },
+                         [ref](float a) {
+                             if (engine::ui::Text* t = ref.Get()) {
+                                 t->SetColor(t->GetColor().WithAlpha(a));
+                             }
+                         },
+                         0.0f, Duration)
+                     .SetEase(engine::Ease::Linear)
+                     .SetOwner(this);
+}
+
 // --- clouds ---------------------------------------------------------------
+
+namespace {
+
+// The first pass covers what is left of the way from the current x, in the
+// matching share of Duration; one already past the end goes straight to the loop.
+float FirstPassDuration(float duration, float startX, float endX) {
+    const float d = endX != 0.0f ? duration * (endX - startX) / endX : duration;
+    return d < 0.0f ? 0.0f : d;
+}
+
+}  // namespace
+
+void CloudMoveEffectUI::OnEnable() {
+    RectTransform* rect = _rect.Get(*this, "CloudMoveEffectUI");
+    if (rect == nullptr) {
+        return;
+    }
+    _actualStartPosX = X(*rect);
+    ActualDuration = FirstPassDuration(Duration, _actualStartPosX, endPosX);
+    engine::Ref<RectTransform> ref(rect);
+    _sequence = Tweens(*this).NewSequence();
+    _sequence
+        .Append(AxisTo(*this, rect, true, endPosX, ActualDuration).SetEase(engine::Ease::Linear))
+        .OnComplete([this, ref] {
+            RectTransform* r = ref.Get();
+            if (r == nullptr) {
+                return;
+            }
+            SetX(*r, startPosX);
+            _sequence = Tweens(*this).NewSequence();
+            _sequence
+                .Append(AxisTo(*this, r, true, endPosX, Duration).SetEase(engine::Ease::Linear))
+                .SetLoops(engine::kInfiniteLoops)
+                .SetOwner(this);
+        })
+        .SetOwner(this);
+}
+
+void CloudMoveEffectUI::OnDisable() {
+    if (RectTransform* rect = _rect.Get(*this, "CloudMoveEffectUI")) {
+        SetX(*rect, _actualStartPosX);
+    }
+    _sequence.Kill();
+}
 
 void CloudMoveEffect::OnEnable() {
     _actualStartPosX = GetTransform().Position().x;
-    ActualDuration = endPosX != 0.0f ? Duration * (endPosX - _actualStartPosX) / endPosX : Duration;
-    if (ActualDuration < 0.0f) {
-        ActualDuration = 0.0f;  // already past the end: jump to the loop
-    }
+    ActualDuration = FirstPassDuration(Duration, _actualStartPosX, endPosX);
     auto x = [this] { return GetTransform().Position().x; };
     auto setX = [this](float v) {
         Vec3 p = GetTransform().Position();
@@ -240,4 +547,38 @@ void CloudMoveEffect::OnDisable() {
     p.x = _actualStartPosX;
     GetTransform().SetPosition(p);
     _sequence.Kill();
+}
+
+// --- press feedback -------------------------------------------------------
+
+void ButtonClickEffectUI::Awake() {
+    _button = GetComponent<engine::ui::Button>();
+}
+
+bool ButtonClickEffectUI::Reacts() const {
+    const engine::ui::Button* button = _button.Get();
+    return button != nullptr && button->IsInteractable();
+}
+
+void ButtonClickEffectUI::ScaleTo(float size) {
+    _tween.Kill();
+    _tween = UniformScaleTo(*this, size, Duration * 0.5f).SetOwner(this);
+}
+
+void ButtonClickEffectUI::OnPointerDown(engine::ui::PointerEventData& /*data*/) {
+    if (Reacts()) {
+        ScaleTo(NewSize);
+    }
+}
+
+void ButtonClickEffectUI::OnPointerUp(engine::ui::PointerEventData& /*data*/) {
+    if (Reacts()) {
+        ScaleTo(DefaultSize);
+    }
+}
+
+void ButtonClickEffectUI::OnPointerExit(engine::ui::PointerEventData& /*data*/) {
+    if (Reacts()) {
+        ScaleTo(DefaultSize);
+    }
 }

@@ -46,6 +46,35 @@ TEST_F(GameE2E, HeadlessScriptTakesScreenshotsAndWritesTheReport) {
     EXPECT_GT(goal.g, 150);
 }
 
+TEST_F(GameE2E, ThePlaygroundOpensAndClosesTheSoundAndEffectsGalleries) {
+    e2e::WriteTextFile(dir / "play.json", R"([
+        {"at": 0.5, "tap": "PlaygroundMenu/Sounds"},
+        {"until": "SoundGallery/Battle/Explosion", "tap": "SoundGallery/Battle/Explosion"},
+        {"wait": 0.1, "tap": "SoundGallery/Interface/Star"},
+        {"wait": 0.3, "screenshot": "sounds.png"},
+        {"wait": 0.1, "tap": "SoundGallery/Close"},
+        {"until": "PlaygroundMenu/Effects", "tap": "PlaygroundMenu/Effects"},
+        {"until": "EffectsGallery/Toast", "tap": "EffectsGallery/Toast"},
+        {"wait": 0.1, "tap": "EffectsGallery/Pause"},
+        {"wait": 0.3, "screenshot": "effects.png"},
+        {"wait": 0.1, "tap": "EffectsGallery/Close"},
+        {"until": "PlaygroundMenu/Sounds", "screenshot": "back.png"},
+        {"wait": 0.1, "quit": true}])");
+    const auto run = Run({"--headless", "--script", "play.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* gallery : {"sounds.png", "effects.png"}) {
+        const e2e::Image shot(dir / gallery);
+        const e2e::Pixel backdrop = shot.At(960, 1065);
+        EXPECT_LT(backdrop.g, 70) << gallery << ": the dark backdrop covers the playground";
+        const e2e::Pixel banner = shot.At(960, 40);
+        EXPECT_GT(banner.r, 150) << gallery << ": the title banner";
+        EXPECT_LT(banner.b, 80) << gallery;
+    }
+    // Closed again: the field and its sky are back.
+    const e2e::Image back(dir / "back.png");
+    EXPECT_GT(back.At(300, 60).b, 180);
+}
+
 TEST_F(GameE2E, MaxSecondsEndsAHeadlessRun) {
     const auto run = Run({"--headless", "--max-seconds", "1", "--report", "r.json"});
     ASSERT_EQ(run.exitCode, 0) << run.output;

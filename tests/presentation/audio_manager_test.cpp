@@ -3,12 +3,14 @@
 // interface sounds keep their pitch, and the sound switch persists.
 #include "presentation/audio_manager.h"
 #include "presentation/sound_bank.h"
+#include "presentation/sound_button_ui.h"
 #include "presentation/sound_on_enable.h"
 
 #include "core/constants.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/runtime/entity.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/button.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -188,6 +190,24 @@ TEST(SoundOnEnableTest, PlaysOnEveryActivation) {
     }
     ASSERT_EQ(w.backend->Plays().size(), 2u);
     EXPECT_EQ(w.LastClip(), "ui/whoosh");
+}
+
+TEST(SoundButtonUITest, PlaysItsSoundOnEachClickOnlyWhileShown) {
+    testing_support::TempDir data;
+    AudioWorld w(data.Path());
+    engine::Entity* entity = w.World().CreateEntity("Back");
+    entity->SetActive(false);
+    auto* button = entity->AddComponent<engine::ui::Button>();
+    entity->AddComponent<SoundButtonUI>()->_sound = Ui::GoBackClick;
+    for (int showing = 0; showing < 2; ++showing) {
+        entity->SetActive(true);
+        button->Press();
+        entity->SetActive(false);
+        button->Press();  // hidden: not listening
+    }
+    // One play per shown click: re-showing never adds a second listener.
+    ASSERT_EQ(w.backend->Plays().size(), 2u);
+    EXPECT_EQ(w.LastClip(), "ui/go_back_click");
 }
 
 // The manifest's order is checked against the enumerations at load.

@@ -10,6 +10,7 @@
 #include "platform/runtime/world.h"
 #include "scenes/playground/ad_playground.h"
 #include "scenes/playground/playground_components.h"
+#include "scenes/playground/presentation_gallery.h"
 
 #include <cmath>
 #include <string>
@@ -139,6 +140,7 @@ void BuildPlaygroundScene(engine::World& world) {
     }
 
     BuildAdPlayground(world);
+    BuildPresentationGalleries(world);
 }
 
 }  // namespace playground
