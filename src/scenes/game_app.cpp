@@ -164,12 +164,12 @@ int RunGame(const engine::GameOptions& options) {
     // The engine's playground, outside the game's five scenes: --scene 5.
     world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
         playground::BuildPlaygroundScene(w);
-        playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", true,
-                                         kWidgetGalleryScene);
+        playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", {1, 1},
+                                         {-620, -70}, kWidgetGalleryScene);
     });
     world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery", [](engine::World& w) {
         engine::ui::BuildWidgetGallery(w, nullptr);
-        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", false,
+        playground::AddSceneSwitchButton(w, "GalleryCanvas", "Back", "Back", {0, 1}, {150, -70},
                                          kPlaygroundScene);
     });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",

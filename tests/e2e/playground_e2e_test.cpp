@@ -60,7 +60,7 @@ TEST_F(GameE2E, ThePlaygroundOpensAndClosesTheSoundAndEffectsGalleries) {
         {"wait": 0.1, "tap": "EffectsGallery/Close"},
         {"until": "PlaygroundMenu/Sounds", "screenshot": "back.png"},
         {"wait": 0.1, "quit": true}])");
-    const auto run = Run({"--headless", "--script", "play.json"});
+    const auto run = Run({"--headless", "--scene", "5", "--script", "play.json"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* gallery : {"sounds.png", "effects.png"}) {
         const e2e::Image shot(dir / gallery);

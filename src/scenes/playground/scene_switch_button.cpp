@@ -22,7 +22,7 @@ void SceneSwitchButton::OnDisable() {
 
 engine::Entity* AddSceneSwitchButton(engine::World& world, const std::string& canvasName,
                                      const std::string& buttonName, const std::string& label,
-                                     bool right, int targetScene) {
+                                     engine::Vec2 anchor, engine::Vec2 position, int targetScene) {
     using namespace engine::ui;
     engine::Entity* canvas = world.FindEntity(canvasName, true);
     if (canvas == nullptr) {
@@ -32,11 +32,9 @@ engine::Entity* AddSceneSwitchButton(engine::World& world, const std::string& ca
     }
     engine::Entity* e = world.CreateEntity(buttonName, canvas);
     auto* rt = e->AddComponent<RectTransform>();
-    const engine::Vec2 corner{right ? 1.0f : 0.0f, 1.0f};
-    rt->SetAnchors(corner, corner);
-    rt->SetPivot(corner);
-    rt->SetSizeDelta({300, 96});
-    rt->SetAnchoredPosition({right ? -36.0f : 36.0f, -32.0f});
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta({220, 88});
+    rt->SetAnchoredPosition(position);
     auto* image = e->AddComponent<Image>();
     image->SetSprite(UiSpriteSet::kPanel);
     image->SetType(Image::Type::Sliced);
@@ -50,7 +48,7 @@ engine::Entity* AddSceneSwitchButton(engine::World& world, const std::string& ca
     lrt->Stretch({0, 0}, {0, 0});
     auto* text = labelEntity->AddComponent<Text>();
     text->SetText(label);
-    text->SetFontSize(40.0f);
+    text->SetFontSize(36.0f);
     text->SetColor(engine::Color::Hex(0xFFF3DC));
     text->SetAlignment(TextAnchor::MiddleCenter);
     text->SetFontStyle(Text::FontStyle::Bold);

@@ -27,10 +27,10 @@ private:
 };
 
 // A screen canvas named canvasName (created when missing) holding a button
-// named buttonName at the top corner (left or right) that loads targetScene.
-// Scripts tap it as "canvasName/buttonName".
+// named buttonName, centred at position (reference pixels) from anchor, that
+// loads targetScene. Scripts tap it as "canvasName/buttonName".
 engine::Entity* AddSceneSwitchButton(engine::World& world, const std::string& canvasName,
                                      const std::string& buttonName, const std::string& label,
-                                     bool right, int targetScene);
+                                     engine::Vec2 anchor, engine::Vec2 position, int targetScene);
 
 }  // namespace playground
