@@ -23,6 +23,7 @@
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
+#include "scenes/startup/placeholder_scene.h"
 
 #include <filesystem>
 #include <iostream>
@@ -160,6 +161,17 @@ int RunGame(const engine::GameOptions& options) {
             std::cerr << "game: " << e << "\n";
         }
         return 1;
+    }
+    // Until the menus exist, their stand-in screens lead to the playground,
+    // so a person who starts the game has something to look at and try.
+    for (const auto& [index, title] : {std::pair{GameManager::kMainMenuScene, "Main menu"},
+                                       std::pair{GameManager::kTutorialScene, "Tutorial"}}) {
+        world.Scenes().Register(
+            index, world.Scenes().Name(index), [title = title](engine::World& w) {
+                BuildPlaceholderScene(w, title);
+                playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
+                                                 {0.5f, 0.5f}, {0, -330}, kPlaygroundScene);
+            });
     }
     // The engine's playground, outside the game's five scenes: --scene 5.
     world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
