@@ -59,7 +59,10 @@ public:
         engine::PhysicsWorld::Install(world);
         (void)engine::LoadPhysicsLayers(world, content + "/physics/layers.json");
         auto* sprites = world.AddService(std::make_unique<engine::SpriteLibrary>(backend));
-        engine::RenderSystem::Attach(world, backend);
+        // As in the headless program: sprites are kept, frames are not drawn.
+        engine::RenderSystemOptions drawing;
+        drawing.renderEachFrame = false;
+        engine::RenderSystem::Attach(world, backend, drawing);
         engine::Entity* eye = world.CreateEntity("Main Camera");
         eye->SetTag("MainCamera");
         eye->AddComponent<engine::Camera>();

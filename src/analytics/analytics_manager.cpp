@@ -27,6 +27,7 @@ void AnalyticsManager::Awake() {
     Instance = this;
     GetWorld().DontDestroyOnLoad(&GetEntity());
     GetWorld().SetService<AnalyticsEvents>(this);
+    GetWorld().SetService<LevelAnalyticsEvents>(this);
 }
 
 void AnalyticsManager::Start() {
@@ -51,6 +52,9 @@ void AnalyticsManager::OnDestroy() {
         Instance = nullptr;
         if (GetWorld().GetService<AnalyticsEvents>() == this) {
             GetWorld().SetService<AnalyticsEvents>(nullptr);
+        }
+        if (GetWorld().GetService<LevelAnalyticsEvents>() == this) {
+            GetWorld().SetService<LevelAnalyticsEvents>(nullptr);
         }
     }
 }

@@ -44,7 +44,10 @@ void HealthBarUI::SetFill(float amount) {
     if (engine::Entity* fill = _imageHealthBar.Get()) {
         engine::Transform& t = fill->GetTransform();
         const engine::Vec3 s = t.LocalScale();
-        t.SetLocalScale({_fillAmount, s.y, s.z});
+        // A blow too small to show moves nothing.
+        if (s.x != _fillAmount) {
+            t.SetLocalScale({_fillAmount, s.y, s.z});
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/level_analytics_events.h"
 #include "core/placeable_item_data.h"
 #include "core/unit_data.h"
+#include "monetisation/ad_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
@@ -403,7 +404,13 @@ void LevelManager::RestartLevel() {
 }
 
 bool LevelManager::TakePendingLevelStartBoost() {
-    return false;
+    AdManager* ads = AdManager::Instance;
+    if (ads == nullptr || ads->AdReward() == nullptr ||
+        ads->AdReward()->RewardType() != AdManager::RewardType::LevelStartBoost) {
+        return false;
+    }
+    ads->SetAdReward(nullptr);
+    return true;
 }
 
 std::string LevelManager::FormatLevelLength(double seconds) {

@@ -290,8 +290,9 @@ void UnitBaseManager::UpdateMovingState() {
 }
 
 void UnitBaseManager::UpdateAttackingState() {
+    // Only a finished swing can end the attack, so the ray is cast only then.
     Range* r = range.Get();
-    if ((r == nullptr || !r->TargetVisible()) && AttackAnimationFinished()) {
+    if (AttackAnimationFinished() && (r == nullptr || !r->TargetVisible())) {
         ChangeState(moveState);
     }
 }

@@ -100,7 +100,7 @@ void AudioManager::PlaySound(SoundFX::Sound sound) {
         return;
     }
     const auto& sources = SoundsFX[index].AudioSources;
-    const int pick = GetWorld().Rand().Range(0, static_cast<int>(sources.size()));
+    const int pick = _variantPicks.Range(0, static_cast<int>(sources.size()));
     engine::AudioSource* source = sources[static_cast<std::size_t>(pick)].Get();
     auto* audio = GetWorld().GetService<engine::AudioSystem>();
     if (source == nullptr || audio == nullptr) {

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
+#include "platform/runtime/random.h"
 
 #include <cstdint>
 #include <string_view>
@@ -106,4 +107,8 @@ public:
 private:
     engine::AudioSource* SourceFor(SoundUI::Sound sound) const;
     void SetListenerVolume(float volume) const;
+
+    // Variant picks draw from their own stream, not the world's: a battle
+    // plays the same whether or not anything is heard.
+    engine::Random _variantPicks{0x50554e44u};
 };

@@ -1,5 +1,6 @@
 #include "scenes/game_content.h"
 
+#include "battle/audio_manager_sounds.h"
 #include "battle/battle_content.h"
 #include "core/catalogue_loader.h"
 #include "core/faction_data.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/runtime/entity_template.h"
 #include "platform/runtime/world.h"
+#include "presentation/sound_bank.h"
 
 #include <filesystem>
 
@@ -33,6 +35,12 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     content->_game = managers->AddComponent<GameManager>();
     managers->AddComponent<SaveManager>();
     content->_game->WireContent(*content->_catalogue);
+
+    // Every sound of the game, and the battle's way to them.
+    for (auto& p : CreateAudioManager(world, root).errors) {
+        problems.push_back(std::move(p));
+    }
+    AudioManagerSounds::Install(world);
 
     if (auto* sprites = world.GetService<engine::SpriteLibrary>()) {
         for (auto& p : LoadBattleSprites(*sprites, (root / "art").string())) {

@@ -1,13 +1,22 @@
 // The level controller: spawn points and player spawns, living enemies,
 // stars, and what a won or lost battle credits, opens, reports and saves for
-// campaign, arena and creative levels.
+// campaign, arena and creative levels; the real analytics and ad managers
+// hear from it.
+#include "analytics/analytics_manager.h"
 #include "battle/health.h"
 #include "core/arena_data.h"
 #include "core/arena_level_data.h"
+#include "core/constants.h"
 #include "core/creative_level_data.h"
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
 #include "level_fixture.h"
+#include "monetisation/ad_manager.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/json_io.h"
+#include "platform/storage/settings_store.h"
+
+#include <fstream>
 
 namespace battle_test {
 namespace {
@@ -218,6 +227,83 @@ TEST_F(LevelFixture, ASecondControllerLeavesTheFirstInCharge) {
     EXPECT_EQ(World().FindAll<LevelManager>(), std::vector<LevelManager*>{level});
     (void)second;
 }
+
+// The analytics manager over the local sink, with the player's answer to
+// the consent question in the settings.
+class LevelAnalyticsConsent : public LevelFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void StartAnalytics(bool consent) {
+        const engine::DataFolder folder = *engine::DataFolder::Open(DataDir()).folder;
+        World().AddService(std::make_unique<engine::DataFolder>(folder));
+        auto* settings = World().AddService(std::make_unique<engine::SettingsStore>(folder));
+        settings->SetInt(Constants::AnalyticsEnabled, consent ? 1 : 0);
+        World().CreateEntity("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        Step(2);  // Start, then the services' answer
+    }
+    // Each recorded event as "name levelName".
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> out;
+        std::ifstream in(DataDir() / std::string(engine::LocalAnalyticsService::kFileName));
+        for (std::string line; std::getline(in, line);) {
+            const auto parsed = engine::json::Parse(line);
+            EXPECT_TRUE(parsed.ok) << line;
+            out.push_back(parsed.value["name"].get<std::string>() + " " +
+                          parsed.value["parameters"]["levelName"].get<std::string>());
+        }
+        return out;
+    }
+};
+
+TEST_P(LevelAnalyticsConsent, AFirstWinIsSentOnlyWithConsent) {
+    const bool consent = GetParam();
+    StartAnalytics(consent);
+    SelectFactionLevel(0, 0);
+    Build(false);
+    LayOutLanes();
+    for (int i = 0; i < Level(0, 0).UnitsCrossedToWin(); ++i) {
+        PlayerAcross();
+    }
+    ASSERT_TRUE(game->SelectedFactionLevel.Won);
+    EXPECT_TRUE(analytics.events.empty()) << "the analytics manager took over the level events";
+    EXPECT_EQ(Sent(),
+              consent ? std::vector<std::string>{"levelCompletedFirstTime " + Level(0, 0).Name()}
+                      : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelManager, LevelAnalyticsConsent, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Given" : "Refused"; });
+
+struct PendingRewardCase {
+    const char* name;
+    bool pending;
+    AdManager::RewardType type;
+    bool boosted;
+};
+
+class PendingAdReward : public LevelFixture,
+                        public ::testing::WithParamInterface<PendingRewardCase> {};
+
+// Only a level-start boost is the battle's to take; it is taken once.
+TEST_P(PendingAdReward, ALevelStartBoostIsTakenOverAndCleared) {
+    const PendingRewardCase& c = GetParam();
+    AdManager* ads = World().CreateEntity("AdManager")->AddComponent<AdManager>();
+    Step();
+    if (c.pending) {
+        ads->SetAdReward(std::make_shared<AdManager::Reward>(c.type, 0, 1));
+    }
+    SelectFactionLevel(0, 0);
+    Build(false);
+    EXPECT_EQ(level->LevelStartBoostActivated, c.boosted);
+    EXPECT_EQ(ads->AdReward() != nullptr, c.pending && !c.boosted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelManager, PendingAdReward,
+    ::testing::Values(
+        PendingRewardCase{"LevelStartBoost", true, AdManager::RewardType::LevelStartBoost, true},
+        PendingRewardCase{"Currency", true, AdManager::RewardType::Currency, false},
+        PendingRewardCase{"None", false, AdManager::RewardType::LevelStartBoost, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelManager, BattleLengthReadsAsATimeSpan) {
     struct Case {

@@ -26,17 +26,24 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     _localEuler = degrees;
+    _linearDirty = true;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     _localScale = s;
+    _linearDirty = true;
     MarkDirty();
 }
 
 const Affine& Transform::WorldMatrix() const {
     if (_dirty) {
-        const Affine local = Affine::TRS(_localPosition, _localEuler, _localScale);
+        if (_linearDirty) {
+            _localLinear = Affine::TRS({}, _localEuler, _localScale);
+            _linearDirty = false;
+        }
+        Affine local = _localLinear;
+        local.t = _localPosition;
         const Transform* parent = Parent();
         _world = parent != nullptr ? parent->WorldMatrix() * local : local;
         _dirty = false;

@@ -1,7 +1,9 @@
 // Position, rotation and scale of an entity relative to its parent. World
 // values are composed up the parent chain on demand and cached until this
-// transform or an ancestor changes. Rotation is Euler degrees (z, then x,
-// then y); a 180° turn about y mirrors the entity horizontally.
+// transform or an ancestor changes; the local rotation and scale part is
+// cached apart, so a walk (position only) costs no sines. Rotation is Euler
+// degrees (z, then x, then y); a 180° turn about y mirrors the entity
+// horizontally.
 #pragma once
 
 #include "platform/math/affine.h"
@@ -59,7 +61,10 @@ private:
     Vec3 _localEuler{};
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
     mutable Affine _world{};
+    // Rotation · scale of the local values, translation unused.
+    mutable Affine _localLinear{};
     mutable bool _dirty = true;
+    mutable bool _linearDirty = true;
     std::uint64_t _changeCount = 0;
 };
 
