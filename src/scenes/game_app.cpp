@@ -17,7 +17,6 @@
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
-#include "presentation/sound_bank.h"
 #include "scenes/battle/battle_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
@@ -107,12 +106,6 @@ int RunGame(const engine::GameOptions& options) {
             std::cerr << "game: " << p << "\n";
         }
         return 1;
-    }
-
-    // Sounds are synthesised once; a broken description leaves that sound
-    // silent and is logged, the game still starts.
-    for (const auto& problem : CreateAudioManager(world, host->ContentDir()).errors) {
-        engine::Log().warn("{}", problem);
     }
 
     // The last battle of the run, for the report.
