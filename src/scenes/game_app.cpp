@@ -88,6 +88,26 @@ int RunGame(const engine::GameOptions& options) {
     for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
         std::cerr << "game: " << problem << "\n";
     }
+    // The battle's button slots and bars, sliced on their 24-pixel rims.
+    struct HudArt {
+        const char* name;
+        int width;
+        int height;
+        float border;
+    };
+    for (const HudArt& art :
+         {HudArt{"unit_button", 160, 160, 24.0f}, HudArt{"unit_button_selected", 160, 160, 24.0f},
+          HudArt{"item_button", 160, 160, 24.0f}, HudArt{"item_button_selected", 160, 160, 24.0f},
+          HudArt{"scorebar_back", 400, 48, 20.0f}}) {
+        const auto file = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "hud" /
+                          (std::string(art.name) + ".svg");
+        std::string problem;
+        const engine::ui::RectOffset border{art.border, art.border, art.border, art.border};
+        if (ui.Sprites().LoadSvg(std::string("hud/") + art.name, file.string(), art.width,
+                                 art.height, border, 1.0f, problem) == nullptr) {
+            std::cerr << "game: " << problem << "\n";
+        }
+    }
     if (auto* render = world.GetService<engine::RenderSystem>()) {
         engine::ui::UiRenderer::Attach(world, *render);
     }

@@ -6,15 +6,57 @@
 #include "core/faction_data.h"
 #include "core/game_manager.h"
 #include "core/placeable_item_data.h"
+#include "core/special_attack_data.h"
 #include "core/unit_data.h"
+#include "monetisation/ad_manager.h"
 #include "persistence/save_manager.h"
+#include "platform/core/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/entity_template.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/ui_sprite_set.h"
 #include "presentation/sound_bank.h"
 
 #include <filesystem>
+
+namespace {
+
+// The catalogue's icons and banners are battle art; the interface draws the
+// same atlas regions under the same names.
+void ShareArtWithInterface(engine::World& world, const ContentCatalogue& catalogue) {
+    auto* sprites = world.GetService<engine::SpriteLibrary>();
+    auto* ui = world.GetService<engine::ui::UiSpriteSet>();
+    if (sprites == nullptr || ui == nullptr) {
+        return;
+    }
+    auto share = [&](const std::string& name) {
+        if (name.empty() || ui->Find(name) != nullptr) {
+            return;
+        }
+        if (const engine::Sprite* sprite = sprites->FindSprite(name)) {
+            ui->AddAtlasSprite(*sprite);
+        } else {
+            engine::Log().warn("Content: no art \"{}\" for the interface", name);
+        }
+    };
+    for (const auto& faction : catalogue.Factions) {
+        share(faction->UI().Icon());
+        share(faction->UI().BannerVictory());
+        share(faction->UI().BannerDefeat());
+        for (const UnitData* unit : faction->Units()) {
+            share(unit->UI().Icon());
+        }
+    }
+    for (const auto& item : catalogue.PlaceableItems) {
+        share(item->Icon());
+    }
+    for (const auto& attack : catalogue.SpecialAttacks) {
+        share(attack->Icon());
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::string& contentDir,
                                                std::vector<std::string>& problems) {
@@ -47,6 +89,9 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
             problems.push_back(std::move(p));
         }
     }
+    ShareArtWithInterface(world, *content->_catalogue);
+    // Rewarded ads live as long as the run, like the other managers.
+    world.CreateEntity("AdManager")->AddComponent<AdManager>();
     for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
         problems.push_back(std::move(p));
     }

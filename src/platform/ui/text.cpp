@@ -447,6 +447,15 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
     const Color vertex{1.0f, 1.0f, 1.0f, _color.a};
     if (layout.width > 0) {
         const float pad = static_cast<float>(RasterPad(layout.pixelSize)) / ppu;
+        if (_shadowColor.a > 0.0f) {
+            // The glyph bitmap again, tinted: a coloured texel times black
+            // is black, so one quad makes the whole shadow.
+            const Color shadow{_shadowColor.r, _shadowColor.g, _shadowColor.b,
+                               _shadowColor.a * _color.a};
+            out.Quad({c.bitmap.get(), 0},
+                     {left - pad + _shadowOffset.x, top - h - _shadowOffset.y, w + 2.0f * pad, h},
+                     {0, 0, 1, 1}, shadow);
+        }
         out.Quad({c.bitmap.get(), 0}, {left - pad, top - h, w + 2.0f * pad, h}, {0, 0, 1, 1},
                  vertex);
     }

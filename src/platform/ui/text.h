@@ -54,6 +54,13 @@ public:
     // Multiplies the distance between lines.
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+    // A copy of the letters drawn behind them, offset by offset canvas units
+    // (x right, y down); transparent (the default) draws none. Black works
+    // best: the shadow takes the glyphs' shape and the colour's darkness.
+    void SetShadow(Color color, Vec2 offset) {
+        _shadowColor = color;
+        _shadowOffset = offset;
+    }
 
     void PopulateMesh(UiMeshWriter& out) const override;
 
@@ -83,6 +90,8 @@ private:
     bool _bestFit = false;
     float _minSize = 10.0f;
     float _lineSpacing = 1.0f;
+    Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec2 _shadowOffset{};
 
     std::vector<RichTextRun> _runs;
     struct Cache;

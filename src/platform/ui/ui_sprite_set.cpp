@@ -1,5 +1,7 @@
 #include "platform/ui/ui_sprite_set.h"
 
+#include "platform/render/sprite.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -160,6 +162,25 @@ std::vector<std::string> UiSpriteSet::LoadSvgFolder(const std::string& folder, i
         AddBitmap(path.stem().string(), std::move(bitmap), {}, pixelsPerUnit);
     }
     return problems;
+}
+
+const UiSprite* UiSpriteSet::LoadSvg(std::string name, const std::string& file, int width,
+                                     int height, RectOffset border, float pixelsPerUnit,
+                                     std::string& error) {
+    auto bitmap = RasteriseSvg(file, width, height, error);
+    if (!bitmap) {
+        return nullptr;
+    }
+    return AddBitmap(std::move(name), std::move(bitmap), border, pixelsPerUnit);
+}
+
+const UiSprite* UiSpriteSet::AddAtlasSprite(const Sprite& sprite) {
+    UiSprite ui;
+    ui.name = sprite.name;
+    ui.texture.external = sprite.texture.value;
+    ui.uv = sprite.Uv();
+    ui.size = sprite.PixelSizeF();
+    return Add(std::move(ui));
 }
 
 }  // namespace engine::ui

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+struct Sprite;
+}  // namespace engine
+
 namespace engine::ui {
 
 class UiSpriteSet final {
@@ -42,6 +46,13 @@ public:
     // Returns the problems met (an unreadable file), one line each.
     std::vector<std::string> LoadSvgFolder(const std::string& folder, int pixelSize,
                                            float pixelsPerUnit);
+    // One SVG rasterised to width × height pixels and added as name, with
+    // nine-slice borders in those pixels; nullptr and a message on failure.
+    const UiSprite* LoadSvg(std::string name, const std::string& file, int width, int height,
+                            RectOffset border, float pixelsPerUnit, std::string& error);
+    // A sprite of the game's atlases under its own name, drawn from its
+    // atlas page (no copy of the pixels).
+    const UiSprite* AddAtlasSprite(const Sprite& sprite);
     // One SVG file as RGBA pixels; nullptr and a message on failure.
     static std::unique_ptr<UiBitmap> RasteriseSvg(const std::string& file, int width, int height,
                                                   std::string& error);

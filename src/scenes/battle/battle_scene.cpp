@@ -12,7 +12,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
-#include "scenes/battle/battle_lane_setup.h"
+#include "scenes/battle/battle_hud.h"
+#include "scenes/battle/battle_roads.h"
 #include "scenes/battle/battlefield_map.h"
 
 #include <array>
@@ -76,7 +77,8 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     auto* levelManager = level->AddComponent<LevelManager>();
     levelManager->SetLevelMaps(std::move(maps), std::move(creativeMaps));
     levelManager->MortarStrike = FindBattleTemplate(world, "cannon_shot");
-    level->AddComponent<BattleLaneSetup>();
+    level->AddComponent<BattleRoads>();
+    BuildBattleHud(world, *level);
     if (options.Record) {
         auto* monitor = level->AddComponent<BattleRunMonitor>();
         monitor->Record = options.Record;

@@ -1,0 +1,197 @@
+#include "scenes/ui_kit.h"
+
+#include "platform/runtime/entity.h"
+#include "platform/runtime/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_sprite_set.h"
+#include "presentation/localized_text.h"
+#include "scenes/button_action.h"
+
+#include <algorithm>
+
+namespace game::ui_kit {
+
+namespace {
+
+constexpr engine::Vec2 kTextShadow{0.0f, 3.0f};
+
+engine::Color Darker(engine::Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+}  // namespace
+
+engine::Entity* Canvas(engine::World& world, const std::string& name, int sortingOrder) {
+    engine::Entity* root = world.CreateEntity(name);
+    root->AddComponent<engine::ui::RectTransform>();
+    root->AddComponent<engine::ui::Canvas>()->SetSortingOrder(sortingOrder);
+    return root;
+}
+
+engine::ui::RectTransform* Rect(engine::Entity* parent, const std::string& name,
+                                engine::Vec2 anchor, engine::Vec2 centre, engine::Vec2 size) {
+    engine::Entity* e = parent->GetWorld().CreateEntity(name, parent);
+    auto* rt = e->AddComponent<engine::ui::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    return rt;
+}
+
+engine::ui::RectTransform* TopLeft(engine::Entity* parent, const std::string& name,
+                                   engine::Vec2 centre, engine::Vec2 size) {
+    return Rect(parent, name, {0.0f, 1.0f}, {centre.x, -centre.y}, size);
+}
+
+engine::ui::RectTransform* TopRight(engine::Entity* parent, const std::string& name,
+                                    engine::Vec2 centre, engine::Vec2 size) {
+    return Rect(parent, name, {1.0f, 1.0f}, {-centre.x, -centre.y}, size);
+}
+
+engine::ui::RectTransform* Centre(engine::Entity* parent, const std::string& name,
+                                  engine::Vec2 centre, engine::Vec2 size) {
+    return Rect(parent, name, {0.5f, 0.5f}, centre, size);
+}
+
+engine::ui::RectTransform* Fill(engine::Entity* parent, const std::string& name) {
+    engine::ui::RectTransform* rt = Rect(parent, name, {0.5f, 0.5f}, {}, {});
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->Stretch();
+    return rt;
+}
+
+engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color,
+                         const engine::ui::UiSprite* sprite) {
+    auto* image = rect->GetEntity().AddComponent<engine::ui::Image>();
+    if (sprite != nullptr) {
+        image->SetSprite(sprite);
+    } else {
+        image->SetSprite(engine::ui::UiSpriteSet::kPanel);
+    }
+    image->SetType(engine::ui::Image::Type::Sliced);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+void DropShadow(engine::Entity* parent, engine::Vec2 centre, engine::Vec2 size,
+                engine::Vec2 anchor) {
+    engine::ui::RectTransform* rt =
+        Rect(parent, "Shadow", anchor, {centre.x, centre.y - 10.0f}, {size.x + 40, size.y + 40});
+    auto* image = rt->GetEntity().AddComponent<engine::ui::Image>();
+    image->SetSprite(engine::ui::UiSpriteSet::kShadow);
+    image->SetType(engine::ui::Image::Type::Sliced);
+    image->SetColor(palette::kShadow);
+    image->SetRaycastTarget(false);
+}
+
+engine::ui::Image* Icon(engine::Entity* parent, const std::string& name, const std::string& sprite,
+                        engine::Vec2 anchor, engine::Vec2 centre, engine::Vec2 size) {
+    engine::ui::RectTransform* rt = Rect(parent, name, anchor, centre, size);
+    auto* image = rt->GetEntity().AddComponent<engine::ui::Image>();
+    image->SetSprite(sprite);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const std::string& text,
+                        float size, engine::Color color, bool bold,
+                        engine::ui::TextAnchor alignment) {
+    engine::ui::RectTransform* rt = Fill(parent, name);
+    auto* label = rt->GetEntity().AddComponent<engine::ui::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetFontStyle(bold ? engine::ui::Text::FontStyle::Bold
+                             : engine::ui::Text::FontStyle::Normal);
+    label->SetRaycastTarget(false);
+    // Light letters get a shadow so they read over any backdrop.
+    if (color.r + color.g + color.b > 1.5f) {
+        label->SetShadow({0.0f, 0.0f, 0.0f, 0.55f}, kTextShadow);
+    }
+    return label;
+}
+
+engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name,
+                                 const std::string& table, const std::string& entry, float size,
+                                 engine::Color color, bool bold) {
+    engine::ui::Text* label = Label(parent, name, "", size, color, bold);
+    label->GetEntity().AddComponent<LocalizedText>()->String =
+        engine::LocalizedString(table, entry);
+    return label;
+}
+
+engine::ui::Button* Button(engine::ui::RectTransform* rect, engine::Color color,
+                           std::function<void()> onClick) {
+    engine::Entity& e = rect->GetEntity();
+    // The lip: the same shape, darker, a little lower.
+    engine::ui::RectTransform* lip = Fill(&e, "Lip");
+    lip->Stretch({0.0f, -8.0f}, {0.0f, 8.0f});
+    Panel(lip, Darker(color, 0.6f));
+    auto* image = e.AddComponent<engine::ui::Image>();
+    image->SetSprite(engine::ui::UiSpriteSet::kPanel);
+    image->SetType(engine::ui::Image::Type::Sliced);
+    image->SetColor(color);
+    auto* button = e.AddComponent<engine::ui::Button>();
+    button->SetTargetGraphic(image);
+    if (onClick) {
+        ButtonAction::Bind(e, std::move(onClick));
+    }
+    return button;
+}
+
+engine::ui::Button* LabelButton(engine::Entity* parent, const std::string& name,
+                                engine::Vec2 anchor, engine::Vec2 centre, engine::Vec2 size,
+                                engine::Color color, const std::string& table,
+                                const std::string& entry, std::function<void()> onClick) {
+    engine::ui::RectTransform* rt = Rect(parent, name, anchor, centre, size);
+    engine::ui::Button* button = Button(rt, color, std::move(onClick));
+    LocalizedLabel(&rt->GetEntity(), "Label", table, entry, size.y * 0.42f);
+    return button;
+}
+
+engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
+                               engine::Vec2 centre, float size, engine::Color color,
+                               const std::string& icon, std::function<void()> onClick) {
+    engine::ui::RectTransform* rt = Rect(parent, name, anchor, centre, {size, size});
+    engine::ui::Button* button = Button(rt, color, std::move(onClick));
+    Icon(&rt->GetEntity(), "Icon", icon, {0.5f, 0.5f}, {}, {size * 0.62f, size * 0.62f});
+    return button;
+}
+
+PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 centre,
+                 engine::Vec2 size, engine::Color ribbon, const std::string& table,
+                 const std::string& titleEntry) {
+    PopupFrame frame;
+    engine::ui::RectTransform* root = Fill(parent, name);
+    frame.root = &root->GetEntity();
+    DropShadow(frame.root, centre, size);
+    engine::ui::RectTransform* edge = Centre(frame.root, "Frame", centre, size);
+    Panel(edge, palette::kParchmentEdge);
+    engine::ui::RectTransform* panel = Fill(&edge->GetEntity(), "Panel");
+    panel->Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
+    Panel(panel, palette::kParchment);
+    frame.panel = edge;
+
+    // The ribbon rides the panel's top edge.
+    const engine::Vec2 ribbonSize{std::min(size.x - 80.0f, 620.0f), 110.0f};
+    const engine::Vec2 ribbonCentre{centre.x, centre.y + size.y * 0.5f};
+    DropShadow(frame.root, ribbonCentre, ribbonSize);
+    engine::ui::RectTransform* ribbonRect = Centre(frame.root, "Ribbon", ribbonCentre, ribbonSize);
+    Panel(ribbonRect, Darker(ribbon, 0.65f));
+    engine::ui::RectTransform* ribbonFace = Fill(&ribbonRect->GetEntity(), "Face");
+    ribbonFace->Stretch({0.0f, 8.0f}, {0.0f, 0.0f});
+    Panel(ribbonFace, ribbon);
+    frame.title = LocalizedLabel(&ribbonRect->GetEntity(), "Title", table, titleEntry, 64.0f);
+    frame.root->SetActive(false);
+    return frame;
+}
+
+}  // namespace game::ui_kit

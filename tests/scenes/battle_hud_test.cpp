@@ -1,0 +1,285 @@
+// The battle's interface as the battle scene builds it, over a real level of
+// the shipped catalogue: choosing and sending units, placing items, special
+// attacks, the lanes overlay, the popup slot with time stopped, the back key
+// and focus loss, the end of the battle and the level-start boost. Taps go
+// through the buttons the scripts tap, by their paths.
+#include "scenes/battle/battle_hud.h"
+
+#include "battle/level_fixture.h"
+#include "battle_ui/button_unit_ui.h"
+#include "battle_ui/cooldown_effect_ui.h"
+#include "battle_ui/lane_area.h"
+#include "battle_ui/level_manager_ui.h"
+#include "battle_ui/level_special_attack_button_ui.h"
+#include "core/placeable_item_data.h"
+#include "core/special_attack_data.h"
+#include "core/unit_data.h"
+#include "platform/input/input.h"
+#include "platform/localization/localization.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/ui_effects.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BattleHud : public battle_test::LevelFixture {
+protected:
+    BattleHud()
+        : input(engine::Input::Install(World())), ui(engine::ui::UiSystem::Install(World())) {
+        input.SetScreenSize(1920, 1080);
+        ui.SetScreenSize({1920.0f, 1080.0f});
+        auto* localization = World().AddService(std::make_unique<engine::Localization>());
+        EXPECT_TRUE(localization->Load(GAME_CONTENT_DIR).errors.empty());
+        ui.Sprites().LoadSvgFolder(std::string(GAME_CONTENT_DIR) + "/art/ui/icons", 32, 1.0f);
+    }
+
+    // The first level of the first faction (one lane), or another.
+    void Start(int f = 0, int l = 0) {
+        SelectFactionLevel(f, l);
+        {
+            engine::World::ConstructionScope scope(World());
+            Build();
+            hud = BuildBattleHud(World(), level->GetEntity());
+        }
+        Step();
+    }
+
+    engine::Entity* Find(const std::string& path) { return World().FindEntity(path, true); }
+    bool Shown(const std::string& path) {
+        engine::Entity* e = Find(path);
+        return e != nullptr && e->ActiveInHierarchy();
+    }
+    // Taps the button at path as a finger would: only if a player could.
+    bool Tap(const std::string& path) {
+        engine::Entity* e = Find(path);
+        auto* button = e != nullptr ? e->GetComponent<engine::ui::Button>() : nullptr;
+        if (button == nullptr || !e->ActiveInHierarchy() || !button->IsInteractable()) {
+            return false;
+        }
+        button->Press();
+        Step();
+        return true;
+    }
+    void Back() {
+        input.Enqueue(engine::InputEvent::KeyDown(engine::Key::Escape));
+        input.Enqueue(engine::InputEvent::KeyUp(engine::Key::Escape));
+        Step(2);
+    }
+    float TimeScale() { return World().GetTime().TimeScale(); }
+    // Waits out the first cooldown every unit starts the battle with.
+    void UnitsReady() { RunSeconds(12.0); }
+    ButtonUnitUI* UnitButton(int i) {
+        return hud->_buttonsUnitUI[static_cast<std::size_t>(i)].Get();
+    }
+    bool ShineOn(int lane) {
+        return hud->_lanes[static_cast<std::size_t>(lane)]
+            ->PlaceUnitEffect->GetEntity()
+            .ActiveSelf();
+    }
+
+    engine::Input& input;
+    engine::ui::UiSystem& ui;
+    LevelManagerUI* hud = nullptr;
+};
+
+TEST_F(BattleHud, TheChosenUnitTappedAgainIsDroppedAndAnotherMovesTheChoice) {
+    Faction(0).Units()[1]->Status = UnitData::UnitStatus::Owned;
+    Start();
+    UnitsReady();
+    ASSERT_TRUE(Tap("HUD/UnitButton/0"));
+    EXPECT_EQ(level->SelectedUnit, level->GetUnit(0));
+    EXPECT_TRUE(Shown("Lanes"));
+    EXPECT_TRUE(ShineOn(0));
+    EXPECT_TRUE(UnitButton(0)->ShowsSelected());
+
+    ASSERT_TRUE(Tap("HUD/UnitButton/0"));
+    EXPECT_EQ(level->SelectedUnit, nullptr);
+    EXPECT_FALSE(Shown("Lanes"));
+    EXPECT_FALSE(UnitButton(0)->ShowsSelected());
+
+    // Another unit's button moves the choice; the lanes stay up.
+    ASSERT_TRUE(Tap("HUD/UnitButton/0"));
+    ASSERT_TRUE(Tap("HUD/UnitButton/1"));
+    EXPECT_EQ(level->SelectedUnit, level->GetUnit(1));
+    EXPECT_TRUE(Shown("Lanes"));
+    EXPECT_FALSE(UnitButton(0)->ShowsSelected());
+    EXPECT_TRUE(UnitButton(1)->ShowsSelected());
+}
+
+TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
+    Start();
+    UnitsReady();
+    game->PlaceableItems[0]->QuantityOwned = 2;
+    ASSERT_TRUE(Tap("HUD/UnitButton/0"));
+    ASSERT_TRUE(Tap("HUD/ItemButton/0"));
+    EXPECT_EQ(level->SelectedUnit, nullptr);
+    EXPECT_EQ(level->SelectedPlaceableItem, game->PlaceableItems[0]);
+    EXPECT_FALSE(ShineOn(0));
+    EXPECT_TRUE(Shown("HUD/Hint"));
+    EXPECT_TRUE(Shown("Lanes"));
+    const LaneArea* lane = hud->_lanes[0].Get();
+    EXPECT_EQ(lane->GetComponent<engine::ui::Image>()->GetColor(),
+              lane->_placeableItemSelectedColor);
+
+    // Placed: one fewer, back to the default look, hint and lanes gone.
+    ASSERT_TRUE(Tap("Lanes/Lane/0"));
+    EXPECT_EQ(game->PlaceableItems[0]->QuantityOwned, 1);
+    EXPECT_EQ(level->SelectedPlaceableItem, nullptr);
+    EXPECT_FALSE(Shown("HUD/Hint"));
+    EXPECT_FALSE(Shown("Lanes"));
+}
+
+TEST_F(BattleHud, AnItemOrAttackWithNoneOwnedOpensTheRunOutPopupAndBackClosesIt) {
+    Start();
+    for (const char* path : {"HUD/ItemButton/1", "HUD/SpecialButton/2"}) {
+        SCOPED_TRACE(path);
+        game->PlaceableItems[1]->QuantityOwned = 0;
+        game->SpecialAttacks[2]->QuantityOwned = 0;
+        ASSERT_TRUE(Tap(path));
+        EXPECT_EQ(hud->CurrentPopup(), Find("Popup/RunOut"));
+        EXPECT_TRUE(Shown("Popup/RunOut"));
+        EXPECT_TRUE(Shown("Popup/Blur"));
+        EXPECT_EQ(TimeScale(), 0.0f);
+        Back();
+        EXPECT_EQ(hud->CurrentPopup(), nullptr);
+        EXPECT_FALSE(Shown("Popup/RunOut"));
+        EXPECT_FALSE(Shown("Popup/Blur"));
+        EXPECT_EQ(TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(BattleHud, SendingOneUnitPutsEveryOwnedUnitIntoCooldown) {
+    for (UnitData* unit : Faction(0).Units()) {
+        unit->Status = UnitData::UnitStatus::Owned;
+    }
+    Faction(0).Units()[4]->Status = UnitData::UnitStatus::Unlocked;
+    Start();
+    UnitsReady();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(UnitButton(i)->GetButton()->IsInteractable()) << i;
+    }
+    ASSERT_TRUE(Tap("HUD/UnitButton/2"));
+    ASSERT_TRUE(Tap("Lanes/Lane/0"));
+    EXPECT_FALSE(Shown("Lanes"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(UnitButton(i)->Cooldown()->InCooldown()) << i;
+        EXPECT_FALSE(UnitButton(i)->GetButton()->IsInteractable()) << i;
+    }
+    EXPECT_FALSE(UnitButton(4)->Cooldown()->InCooldown());
+    EXPECT_EQ(level->SelectedUnit, nullptr);
+}
+
+// Five lanes sit on the bottom edge, fewer are centred; lanes beyond the
+// level's count are hidden, and the units walk where the lanes lie.
+class BattleHudLanes : public BattleHud, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleHudLanes, FollowTheLevelsLaneCountAndMeetTheSpawnPoints) {
+    const int lanes = GetParam();
+    Level(0, 0).SetLanes(lanes);
+    Start();
+    const std::vector<float> expected = LaneLayout::LaneCentres(lanes, 10.0f);
+    ASSERT_EQ(level->SpawnPositions().size(), expected.size());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(hud->_lanes[static_cast<std::size_t>(i)]->GetEntity().ActiveSelf(), i < lanes)
+            << i;
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(level->SpawnPositions()[i].y, expected[i], 1e-3f) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaneCounts, BattleHudLanes, ::testing::Values(1, 3, 5));
+
+TEST_F(BattleHud, BackPausesWithNoPopupAndLeavesTheEndScreensAlone) {
+    Start();
+    Back();
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/Pause"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Back();
+    EXPECT_EQ(hud->CurrentPopup(), nullptr);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    PlayerAcross();
+    PlayerAcross();
+    PlayerAcross();
+    Step();
+    ASSERT_EQ(hud->CurrentPopup(), Find("Popup/Victory"));
+    Back();
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/Victory"));
+    EXPECT_TRUE(Shown("Popup/Victory"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(BattleHud, LosingFocusPausesQuietlyOnce) {
+    Start();
+    input.Enqueue(engine::InputEvent::Focus(false));
+    Step();
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/Pause"));
+    ASSERT_TRUE(Tap("Popup/Pause/Resume"));
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(hud->CurrentPopup(), nullptr);
+}
+
+TEST_F(BattleHud, ALostBattleShowsTheDefeatScreen) {
+    Start();
+    EnemyAcross();
+    EnemyAcross();
+    EnemyAcross();
+    Step();
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/Defeat"));
+    EXPECT_TRUE(Shown("Popup/Blur"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(BattleHud, TheDrawerSlidesOpenAndShutAndAnOwnedAttackFires) {
+    Start();
+    auto* drawer = Find("HUD/SpecialButton")->GetComponent<engine::ui::RectTransform>();
+    const float width = drawer->Size().x;
+    EXPECT_FLOAT_EQ(drawer->AnchoredPosition().x, -width);
+    ASSERT_TRUE(Tap("HUD/SpecialDrawer"));
+    RunSeconds(0.2);
+    EXPECT_TRUE(hud->SpecialAttackContentEnabled());
+    EXPECT_FLOAT_EQ(drawer->AnchoredPosition().x, 0.0f);
+
+    game->SpecialAttacks[2]->QuantityOwned = 2;
+    ASSERT_TRUE(Tap("HUD/SpecialButton/2"));
+    EXPECT_EQ(game->SpecialAttacks[2]->QuantityOwned, 1);
+    EXPECT_EQ(level->SpecialAttacksUsed(), 1);
+    EXPECT_FALSE(Tap("HUD/SpecialButton/2")) << "in its cooldown";
+    EXPECT_EQ(hud->CurrentPopup(), nullptr);
+
+    ASSERT_TRUE(Tap("HUD/SpecialDrawer"));
+    RunSeconds(0.2);
+    EXPECT_FALSE(hud->SpecialAttackContentEnabled());
+    EXPECT_FLOAT_EQ(drawer->AnchoredPosition().x, -width);
+}
+
+TEST_F(BattleHud, TheLevelStartBoostWaitsForItsButtonThenRunsFifteenSeconds) {
+    {
+        engine::World::ConstructionScope scope(World());
+        SelectFactionLevel(0, 0);
+        Build();
+        level->LevelStartBoostActivated = true;
+        hud = BuildBattleHud(World(), level->GetEntity());
+    }
+    Step();
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/LevelStartBoost"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_FALSE(Shown("HUD/BoostTimer"));
+
+    ASSERT_TRUE(Tap("Popup/LevelStartBoost/Start"));
+    EXPECT_EQ(hud->CurrentPopup(), nullptr);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_TRUE(Shown("HUD/BoostTimer"));
+    RunSeconds(14.5);
+    EXPECT_TRUE(Shown("HUD/BoostTimer"));
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown("HUD/BoostTimer"));
+    EXPECT_FALSE(level->LevelStartBoostActivated);
+}
+
+}  // namespace
