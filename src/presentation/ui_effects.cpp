@@ -5,6 +5,7 @@
 #include "platform/runtime/world.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -581,4 +582,23 @@ void ButtonClickEffectUI::OnPointerExit(engine::ui::PointerEventData& /*data*/) 
     if (Reacts()) {
         ScaleTo(DefaultSize);
     }
+}
+
+// --- fills ----------------------------------------------------------------
+
+engine::Tween FillAmountTo(engine::ui::Image& image, float end, float duration) {
+    engine::Ref<engine::ui::Image> ref(&image);
+    return Tweens(image)
+        .To(
+            [ref] {
+                const engine::ui::Image* i = ref.Get();
+                return i == nullptr ? 0.0f : i->FillAmount();
+            },
+            [ref](float amount) {
+                if (engine::ui::Image* i = ref.Get()) {
+                    i->SetFillAmount(amount);
+                }
+            },
+            end, duration)
+        .SetOwner(&image);
 }

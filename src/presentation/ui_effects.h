@@ -19,6 +19,7 @@
 
 namespace engine::ui {
 class Button;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
@@ -260,3 +261,8 @@ private:
     engine::Ref<engine::ui::Button> _button;
     engine::Tween _tween;
 };
+
+// A tween of an image's fill amount (score bars, progress rings) from its
+// fill when it starts to end. Bound to the image as its owner, so it dies
+// with the image's entity, and reaching it through a checked reference.
+engine::Tween FillAmountTo(engine::ui::Image& image, float end, float duration);
