@@ -1,0 +1,1 @@
+#include "monetisation/popup_dont_close_android_button.h"
