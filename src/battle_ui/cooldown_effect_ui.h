@@ -5,6 +5,8 @@
 // buttons start it and listen for its end.
 #pragma once
 
+#include "platform/ui/image.h"
+
 #include "platform/core/event.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"

@@ -3,6 +3,7 @@
 #include "battle/level_manager.h"
 #include "battle/units_crossed_tracker.h"
 #include "battle_ui/button_unit_ui.h"
+#include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/lane_area.h"
 #include "battle_ui/level_placeable_item_ui.h"
 #include "battle_ui/level_special_attack_button_ui.h"
@@ -19,7 +20,9 @@
 #include "platform/render/camera.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
@@ -203,7 +206,7 @@ void LevelManagerUI::SetupLanes() {
     // their heights are where the units walk.
     const bool wasActive = LanesCanvas->ActiveSelf();
     LanesCanvas->SetActive(true);
-    engine::ui::ForceRebuildLayoutImmediate(*canvasRect);
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*canvasRect);
     std::vector<float> heights;
     for (int i = 0; i < n && i < static_cast<int>(_lanes.size()); ++i) {
         if (LaneArea* lane = _lanes[static_cast<std::size_t>(i)].Get();

@@ -4,6 +4,10 @@
 // the HUD controller (LevelManagerUI), which also forwards the clicks.
 #pragma once
 
+#include "platform/ui/image.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
 #include "platform/core/event.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"

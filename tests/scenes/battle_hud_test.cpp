@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/ui_effects.h"
 

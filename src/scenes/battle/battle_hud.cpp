@@ -24,6 +24,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprite_set.h"
@@ -170,6 +171,7 @@ void BuildUnitButtons(Hud& hud, engine::Entity* canvas) {
     auto* timerUi = timer->GetEntity().AddComponent<TimerUI>();
     timerUi->_duration = kLevelStartBoostSeconds;
     timerUi->_textTime = seconds;
+    timer->GetEntity().SetActive(false);
     hud.ui._levelStartBoostTimer = &timer->GetEntity();
 }
 
@@ -208,7 +210,7 @@ void BuildWallet(Hud& hud, engine::Entity* canvas) {
         engine::Ref<Text>* text;
     };
     const std::array<Purse, 2> purses = {
-        Purse{"Coins", "regularCurrency", 300.0f, &hud.ui._regularCurrencyAmountText},
+        Purse{"Coins", "regularCurrency", 330.0f, &hud.ui._regularCurrencyAmountText},
         Purse{"Crystals", "specialCurrency", 100.0f, &hud.ui._specialCurrencyAmountText},
     };
     for (const Purse& purse : purses) {
@@ -244,11 +246,12 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
             kit::Rect(root, side.name, {0.5f, 1.0f}, {0.0f, side.y}, {430.0f, 54.0f});
         engine::Entity* r = &row->GetEntity();
         RectTransform* nameRect =
-            kit::Rect(r, "Name", {0.0f, 0.5f}, {52.0f, 0.0f}, {104.0f, 54.0f});
+            kit::Rect(r, "Name", {0.0f, 0.5f}, {60.0f, 0.0f}, {130.0f, 54.0f});
         Text* name =
-            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 28.0f);
+            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 26.0f);
+        name->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
         name->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
-        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {250.0f, 0.0f}, {260.0f, 44.0f});
+        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {262.0f, 0.0f}, {250.0f, 44.0f});
         kit::Panel(back, engine::Color::White(), SpriteOr(hud.sprites, "hud/scorebar_back"));
         RectTransform* fillRect = kit::Fill(&back->GetEntity(), "Fill");
         fillRect->Stretch({9.0f, 9.0f}, {9.0f, 9.0f});
@@ -438,11 +441,11 @@ LevelTitle TitleBlock(engine::Entity* root, float y) {
     RectTransform* name = kit::Centre(root, "LevelName", {0.0f, y}, {760.0f, 60.0f});
     t.level = kit::Label(&name->GetEntity(), "Text", "", 46.0f, palette::kInk);
     RectTransform* icons =
-        kit::Centre(root, "DifficultyIcons", {-70.0f, y - 58.0f}, {200.0f, 50.0f});
+        kit::Centre(root, "DifficultyIcons", {-95.0f, y - 58.0f}, {200.0f, 50.0f});
     t.icons = kit::Label(&icons->GetEntity(), "Text", "", 40.0f, palette::kInk);
     t.icons->SetAlignment(engine::ui::TextAnchor::MiddleRight);
     RectTransform* difficulty =
-        kit::Centre(root, "Difficulty", {110.0f, y - 58.0f}, {200.0f, 50.0f});
+        kit::Centre(root, "Difficulty", {125.0f, y - 58.0f}, {220.0f, 50.0f});
     t.difficulty = kit::Label(&difficulty->GetEntity(), "Text", "", 34.0f, palette::kWood);
     t.difficulty->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     return t;
@@ -466,7 +469,7 @@ engine::Entity* BackToEditor(engine::Entity* root, LevelManagerUI* ui, float y) 
 
 engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     LevelManagerUI* ui = &hud.ui;
-    kit::PopupFrame frame = kit::Popup(layer, "Victory", {0.0f, -10.0f}, {960.0f, 800.0f},
+    kit::PopupFrame frame = kit::Popup(layer, "Victory", {0.0f, -20.0f}, {960.0f, 820.0f},
                                        palette::kGreen, "Level", "victory");
     engine::Entity* root = frame.root;
     // The banners hang beside the panel.
@@ -505,11 +508,20 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     victory->_textDifficulty = title.difficulty;
 
     // The reward board: coins, and crystals on a first win that pays them.
-    RectTransform* sign = kit::Centre(root, "RewardSign", {0.0f, -92.0f}, {560.0f, 150.0f});
+    RectTransform* sign = kit::Centre(root, "RewardSign", {0.0f, -88.0f}, {560.0f, 150.0f});
     kit::Panel(sign, palette::kWoodDark);
     RectTransform* signFace = kit::Fill(&sign->GetEntity(), "Face");
     signFace->Stretch({8.0f, 8.0f}, {8.0f, 8.0f});
     kit::Panel(signFace, palette::kWood);
+    // The rows sit side by side, centred: a hidden crystal row leaves the
+    // coins in the middle.
+    auto* rows = signFace->GetEntity().AddComponent<engine::ui::HorizontalLayoutGroup>();
+    rows->SetChildAlignment(engine::ui::TextAnchor::MiddleCenter);
+    rows->SetSpacing(30.0f);
+    rows->SetChildControlWidth(false);
+    rows->SetChildControlHeight(false);
+    rows->SetChildForceExpandWidth(false);
+    rows->SetChildForceExpandHeight(false);
     struct RewardRow {
         const char* name;
         const char* icon;
@@ -517,7 +529,8 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     };
     for (const RewardRow& r : {RewardRow{"Coins", "regularCurrency", -130.0f},
                                RewardRow{"Crystals", "specialCurrency", 130.0f}}) {
-        RectTransform* row = kit::Centre(&sign->GetEntity(), r.name, {r.x, 0.0f}, {240.0f, 96.0f});
+        RectTransform* row =
+            kit::Centre(&signFace->GetEntity(), r.name, {r.x, 0.0f}, {220.0f, 96.0f});
         kit::Icon(&row->GetEntity(), "Icon", r.icon, {0.0f, 0.5f}, {44.0f, 0.0f}, {84.0f, 84.0f});
         RectTransform* amountRect = kit::Fill(&row->GetEntity(), "Amount");
         amountRect->Stretch({92.0f, 0.0f}, {0.0f, 0.0f});
@@ -536,12 +549,12 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
 
     // The offer: watch an ad, double the coins.
     engine::ui::Button* ad = kit::LabelButton(
-        root, "WatchAd", {0.5f, 0.5f}, {0.0f, -246.0f}, {620.0f, 104.0f}, palette::kBlue, "Level",
+        root, "WatchAd", {0.5f, 0.5f}, {0.0f, -228.0f}, {640.0f, 104.0f}, palette::kBlue, "Level",
         "doubleReward", [ui] { ui->ShowRewardedAdLevelWonClicked(); });
     engine::Entity* adEntity = &ad->GetEntity();
     Text* offer = adEntity->GetChild(adEntity->ChildCount() - 1)->GetComponent<Text>();
     offer->GetEntity().GetComponent<RectTransform>()->Stretch({30.0f, 0.0f}, {250.0f, 0.0f});
-    offer->SetFontSize(36.0f);
+    offer->SetFontSize(32.0f);
     offer->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     RectTransform* adAmountRect =
         kit::Rect(adEntity, "Amount", {1.0f, 0.5f}, {-125.0f, 0.0f}, {230.0f, 80.0f});
@@ -556,8 +569,11 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     adPulse->KeepGoing = true;
     adPulse->Delay = 0.4f;
     adPulse->SetEnabled(false);
+    // The shine stays within the offer.
+    RectTransform* clip = kit::Fill(adEntity, "ShineClip");
+    clip->GetEntity().AddComponent<engine::ui::RectMask2D>();
     RectTransform* shineRect =
-        kit::Rect(adEntity, "Shine", {0.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 96.0f});
+        kit::Rect(&clip->GetEntity(), "Shine", {0.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 96.0f});
     shineRect->SetPivot({1.0f, 0.5f});
     auto* shineImage = shineRect->GetEntity().AddComponent<Image>();
     shineImage->SetSprite(UiSpriteSet::kShadow);
@@ -566,7 +582,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     shineImage->SetRaycastTarget(false);
     auto* shine = shineRect->GetEntity().AddComponent<ShineEffectUI>();
     shine->_startPosX = 0.0f;
-    shine->_endPosX = 710.0f;
+    shine->_endPosX = 730.0f;
     shine->Duration = 0.7f;
     shine->Delay = 1.2f;
     shine->KeepGoing = true;
@@ -574,7 +590,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     victory->_rewardedAd = adEntity;
 
     engine::ui::Button* next = kit::LabelButton(
-        root, "Continue", {0.5f, 0.5f}, {0.0f, -372.0f}, {420.0f, 100.0f}, palette::kGreen, "Level",
+        root, "Continue", {0.5f, 0.5f}, {0.0f, -350.0f}, {420.0f, 96.0f}, palette::kGreen, "Level",
         "continue", [victory] { victory->ContinueClicked(); });
     auto* nextImage = next->GetEntity().GetComponent<Image>();
     nextImage->SetColor(nextImage->GetColor().WithAlpha(0.0f));
