@@ -29,7 +29,7 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
         return {std::nullopt, fileName + ": a script is a JSON list of steps"};
     }
     static const std::set<std::string> kKeys = {"at",   "wait", "until",      "timeout", "tap",
-                                                "back", "quit", "screenshot", "comment"};
+                                                "back", "quit", "screenshot", "comment", "unless"};
     std::vector<ScriptStep> steps;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
@@ -60,6 +60,12 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
             }
             step.wait = ScriptStep::Wait::After;
             step.seconds = s["wait"].get<double>();
+        }
+        if (s.contains("unless")) {
+            if (!s["unless"].is_string() || s["unless"].get<std::string>().empty()) {
+                return {std::nullopt, StepError(fileName, n, "\"unless\" needs an element path")};
+            }
+            step.unlessElement = s["unless"].get<std::string>();
         }
         if (s.contains("until")) {
             ++waits;

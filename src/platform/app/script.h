@@ -25,6 +25,10 @@ struct ScriptStep {
     double seconds = 0.0;
     std::string untilElement;
     double timeout = 30.0;
+    // Skipped, waiting or not, once this element is shown: a script can
+    // repeat a move more often than the game may need it ("unless" the
+    // victory screen is up).
+    std::string unlessElement;
     Action action = Action::None;
     Vec2 point{};
     std::string element;

@@ -25,6 +25,12 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
     if (_stepBegan < 0.0) {
         _stepBegan = now;
     }
+    if (!step.unlessElement.empty()) {
+        const auto e = host.FindElement(step.unlessElement);
+        if (e.found && e.shown) {
+            return Done(now);
+        }
+    }
     const double eps = 1e-9;
     switch (step.wait) {
         case ScriptStep::Wait::None:
@@ -87,6 +93,10 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
             host.Quit();
             break;
     }
+    return Done(now);
+}
+
+ScriptRunner::Status ScriptRunner::Done(double now) {
     _previousDone = now;
     _stepBegan = -1.0;
     ++_next;

@@ -44,6 +44,8 @@ public:
 
 private:
     Status Fail(const ScriptStep& step, const std::string& problem);
+    // The step is over (acted or skipped): the next one waits from now.
+    Status Done(double now);
 
     std::vector<ScriptStep> _steps;
     std::string _file;

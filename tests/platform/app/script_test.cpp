@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "play.json: step 1: \"timeout\" only goes with \"until\""},
         BadScript{R"([{}])",
                   "play.json: step 1: a step needs an action (tap, back, screenshot, quit)"},
-        BadScript{R"([{"screenshot": ""}])",
-                  "play.json: step 1: \"screenshot\" needs a file name"}));
+        BadScript{R"([{"screenshot": ""}])", "play.json: step 1: \"screenshot\" needs a file name"},
+        BadScript{R"([{"unless": 3, "back": true}])",
+                  "play.json: step 1: \"unless\" needs an element path"}));
 
 class RecordingHost final : public engine::ScriptHost {
 public:
@@ -110,6 +111,22 @@ TEST(ScriptRunner, UntilHoldsTheStepThenTapsTheElementCentre) {
     host.elements["Popup/Ok"].interactable = true;
     runner.Tick(31 / 60.0, host);
     EXPECT_EQ(host.actions, (std::vector<std::string>{"tap 100,200"}));
+}
+
+TEST(ScriptRunner, UnlessSkipsAStepOnceItsElementIsShownEvenMidWait) {
+    auto runner = Runner(R"([{"until": "HUD/Send", "tap": "HUD/Send", "unless": "Popup/Won"},
+                              {"wait": 1.0, "tap": [5, 5], "unless": "Popup/Won"},
+                              {"quit": true}])");
+    RecordingHost host;
+    host.elements["HUD/Send"] = {true, true, true, {10, 20}};
+    runner.Tick(1 / 60.0, host);
+    EXPECT_EQ(host.actions, (std::vector<std::string>{"tap 10,20"})) << "not shown: acts";
+    runner.Tick(2 / 60.0, host);
+    host.elements["Popup/Won"] = {true, true, false, {}};
+    runner.Tick(3 / 60.0, host);
+    runner.Tick(4 / 60.0, host);
+    EXPECT_EQ(host.actions, (std::vector<std::string>{"tap 10,20", "quit"}));
+    EXPECT_EQ(runner.GetStatus(), ScriptRunner::Status::Finished);
 }
 
 struct FailingRun {
