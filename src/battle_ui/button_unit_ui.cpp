@@ -3,6 +3,7 @@
 #include "battle/level_manager.h"
 #include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/first_in_children.h"
+#include "core/constants.h"
 #include "core/creative_level_data.h"
 #include "core/game_manager.h"
 #include "core/unit_data.h"
@@ -105,7 +106,7 @@ void ButtonUnitUI::Setup(UnitData* unitData, const engine::ui::UiSprite* default
     if (levelText != nullptr) {
         levelText->SetText(unitData->Status == UnitData::UnitStatus::Locked
                                ? std::to_string(unitData->StarsToUnlock()) +
-                                     "<sprite name=\"starFilled\">"
+                                     Constants::StarFilledEmoticonName
                                : LevelLabel(*unitData));
     }
     if (unitData->Status != UnitData::UnitStatus::Owned) {
