@@ -20,18 +20,18 @@ protected:
         root = World().CreateEntity("LevelPause");
         root->SetActive(false);
         screen = root->AddComponent<LevelPauseUI>();
-        screen->_textLevel = levelName = Part<Text>(World(), root, "Level");
-        screen->_textDifficultyIcons = icons = Part<Text>(World(), root, "DifficultyIcons");
-        screen->_textDifficulty = difficulty = Part<Text>(World(), root, "Difficulty");
+        screen->_textLevel = levelName = Widget<Text>(World(), root, "Level");
+        screen->_textDifficultyIcons = icons = Widget<Text>(World(), root, "DifficultyIcons");
+        screen->_textDifficulty = difficulty = Widget<Text>(World(), root, "Difficulty");
         icons->SetText("icons");
         difficulty->SetText("difficulty");
         goBack = World().CreateEntity("GoBackCreative", root);
         goBack->SetActive(false);
         screen->_goBackCreativeButton = goBack;
-        screen->_imageToggleSound = sound = Part<Image>(World(), root, "Sound");
+        screen->_imageToggleSound = sound = Widget<Image>(World(), root, "Sound");
         screen->_soundEnabledIcon = Sprite("soundOn");
         screen->_soundDisabledIcon = Sprite("soundOff");
-        screen->_imageToggleVibration = vibration = Part<Image>(World(), root, "Vibration");
+        screen->_imageToggleVibration = vibration = Widget<Image>(World(), root, "Vibration");
         screen->_vibrationEnabledIcon = Sprite("vibrationOn");
         screen->_vibrationDisabledIcon = Sprite("vibrationOff");
     }

@@ -35,44 +35,44 @@ protected:
         unfilled = Sprite("starUnfilled");
         screen->_starFilled = Sprite("starFilled");
         for (std::size_t i = 0; i < 3; ++i) {
-            stars[i] = Part<Image>(World(), root, "Star");
+            stars[i] = Widget<Image>(World(), root, "Star");
             stars[i]->SetSprite(unfilled);
             Pulsing(stars[i]->GetEntity());
             screen->_stars[i] = stars[i];
         }
-        screen->_textLevel = levelName = Part<Text>(World(), root, "Level");
-        screen->_textDifficultyIcons = icons = Part<Text>(World(), root, "DifficultyIcons");
-        screen->_textDifficulty = difficulty = Part<Text>(World(), root, "Difficulty");
+        screen->_textLevel = levelName = Widget<Text>(World(), root, "Level");
+        screen->_textDifficultyIcons = icons = Widget<Text>(World(), root, "DifficultyIcons");
+        screen->_textDifficulty = difficulty = Widget<Text>(World(), root, "Difficulty");
         icons->SetText("icons");
         difficulty->SetText("difficulty");
 
         sign = World().CreateEntity("RewardSign", root);
         crystalRow = World().CreateEntity("Crystals", sign);
         screen->_specialCurrencyPulseEffect = Pulsing(*crystalRow);
-        screen->_textSpecialCurrencyReward = crystals = Part<Text>(World(), crystalRow, "Amount");
+        screen->_textSpecialCurrencyReward = crystals = Widget<Text>(World(), crystalRow, "Amount");
         coinRow = World().CreateEntity("Coins", sign);
         screen->_regularCurrencyPulseEffect = Pulsing(*coinRow);
-        screen->_textRegularCurrencyReward = coins = Part<Text>(World(), coinRow, "Amount");
+        screen->_textRegularCurrencyReward = coins = Widget<Text>(World(), coinRow, "Amount");
         screen->_rewardSign = sign;
 
         ad = World().CreateEntity("RewardedAd", root);
         adPulse = ad->AddComponent<PulseEffectUI>();
         adPulse->SetEnabled(false);
-        adShine = Part<ShineEffectUI>(World(), World().CreateEntity("Button", ad), "Shine");
+        adShine = Widget<ShineEffectUI>(World(), World().CreateEntity("Button", ad), "Shine");
         adShine->SetEnabled(false);
         screen->_rewardedAd = ad;
-        screen->_textRewardedAdAmount = adAmount = Part<Text>(World(), ad, "Amount");
+        screen->_textRewardedAdAmount = adAmount = Widget<Text>(World(), ad, "Amount");
 
-        continueImage = Part<Image>(World(), root, "Continue");
-        continueText = Part<Text>(World(), &continueImage->GetEntity(), "Label");
+        continueImage = Widget<Image>(World(), root, "Continue");
+        continueText = Widget<Text>(World(), &continueImage->GetEntity(), "Label");
         continueImage->SetColor({0.2f, 0.6f, 0.2f, 0.0f});
         continueText->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
         screen->_continueImage = continueImage;
         screen->_continueText = continueText;
 
-        screen->_playerBanner = playerBanner = Part<Image>(World(), root, "PlayerBanner");
-        screen->_enemyBanner = enemyBanner = Part<Image>(World(), root, "EnemyBanner");
-        screen->_helmet = helmet = Part<Image>(World(), root, "Helmet");
+        screen->_playerBanner = playerBanner = Widget<Image>(World(), root, "PlayerBanner");
+        screen->_enemyBanner = enemyBanner = Widget<Image>(World(), root, "EnemyBanner");
+        screen->_helmet = helmet = Widget<Image>(World(), root, "Helmet");
         goBack = World().CreateEntity("GoBackCreative", root);
         goBack->SetActive(false);
         screen->_goBackCreativeButton = goBack;

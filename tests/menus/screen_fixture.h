@@ -115,7 +115,7 @@ protected:
 
 // A text or image on its own entity under parent.
 template <typename T>
-T* Part(engine::World& world, engine::Entity* parent, const char* name) {
+T* Widget(engine::World& world, engine::Entity* parent, const char* name) {
     engine::Entity* e = world.CreateEntity(name, parent);
     e->AddComponent<engine::ui::RectTransform>();
     return e->AddComponent<T>();
