@@ -1,11 +1,9 @@
-// The screen over a won battle: the stars light one by one with rising
-// chimes, the reward sign pops with the coins (and, on a first win, the
-// crystals) the level controller already credited, the rewarded-ad offer
-// follows, and the continue button fades in last. Arena wins show the
-// helmet instead of stars; a creative battle shows its title and a ready
-// continue button with no animation. Lives on the victory popup's entity,
-// which the battle HUD activates at time scale 0; everything runs on real
-// time and stops when the popup is hidden. It grants nothing itself.
+// The screen over a won battle: stars light one by one with rising chimes,
+// the reward sign shows what the level controller already credited, then
+// the ad offer and the continue button. Arena wins show a helmet instead of
+// stars; creative battles get a ready continue button and no show. On the
+// victory popup's entity, which the HUD opens at time scale 0: everything
+// runs on real time and stops when the popup is hidden.
 #pragma once
 
 #include "menus/difficulty_presentation.h"
