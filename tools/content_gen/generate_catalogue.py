@@ -195,7 +195,11 @@ def factions_json():
         "ID": c["id"], "Name": c["key"],
         "LocalizedName": {"Table": "General", "Entry": c["entry"]},
         "StarsToUnlock": c["stars"], "ComingSoon": True, "Unlocked": False,
-        "UI": {"Icon": "icons/factions/" + c["key"].lower(), "BannerVictory": "", "BannerDefeat": ""},
+        "UI": {
+            "Icon": "icons/factions/" + c["key"].lower(),
+            "BannerVictory": "banners/%s_victory" % c["key"].lower(),
+            "BannerDefeat": "banners/%s_defeat" % c["key"].lower(),
+        },
         "Units": [], "Levels": [],
     })
     return {"Factions": out}
@@ -212,11 +216,11 @@ def products_json():
         "PlaceableItems": [
             product("Item", "MountedCrossbow", 150, 1, "Regular", 1, "mounted_crossbow"),
             product("Item", "Bomb", 200, 2, "Regular", 1, "bomb"),
-            product("Item", "Barricade", 10, 2, "Special", 0, "barricade"),
+            product("Item", "Barricade", 10, 2, "Special", 1, "barricade"),
         ],
         "SpecialAttacks": [
             product("Attack", "Charge", 300, 1, "Regular", 1),
-            product("Attack", "Cannon", 15, 1, "Special", 0),
+            product("Attack", "Cannon", 15, 1, "Special", 1),
             product("Attack", "FreezeStrike", 20, 1, "Special", 0),
         ],
     }
