@@ -21,6 +21,7 @@
 #include "scenes/game_content.h"
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
+#include "scenes/startup/campaign_stand_in.h"
 #include "scenes/startup/game_scenes.h"
 #include "scenes/startup/placeholder_scene.h"
 
@@ -180,10 +181,20 @@ int RunGame(const engine::GameOptions& options) {
     for (const auto& [index, title] : {std::pair{GameManager::kMainMenuScene, "Main menu"},
                                        std::pair{GameManager::kTutorialScene, "Tutorial"}}) {
         world.Scenes().Register(
-            index, world.Scenes().Name(index), [title = title](engine::World& w) {
+            index, world.Scenes().Name(index), [index = index, title = title](engine::World& w) {
                 BuildPlaceholderScene(w, title);
-                playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
-                                                 {0.5f, 0.5f}, {0, -330}, kPlaygroundScene);
+                if (index == GameManager::kMainMenuScene) {
+                    AddCampaignStandIn(w);
+                    playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
+                                                     {1.0f, 0.0f}, {-150, 70}, kPlaygroundScene);
+                } else {
+                    // Until the tutorial exists a new player goes on to the menu.
+                    playground::AddSceneSwitchButton(w, "Placeholder", "MainMenu", "Main menu",
+                                                     {0.5f, 0.5f}, {-150, -330},
+                                                     GameManager::kMainMenuScene);
+                    playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
+                                                     {0.5f, 0.5f}, {150, -330}, kPlaygroundScene);
+                }
             });
     }
     // The engine's playground, outside the game's five scenes: --scene 5.

@@ -33,7 +33,7 @@ engine::Entity* AddSceneSwitchButton(engine::World& world, const std::string& ca
     engine::Entity* e = world.CreateEntity(buttonName, canvas);
     auto* rt = e->AddComponent<RectTransform>();
     rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta({220, 88});
+    rt->SetSizeDelta({260, 88});
     rt->SetAnchoredPosition(position);
     auto* image = e->AddComponent<Image>();
     image->SetSprite(UiSpriteSet::kPanel);
