@@ -181,7 +181,7 @@ PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 c
     frame.panel = edge;
 
     // The ribbon rides the panel's top edge.
-    const engine::Vec2 ribbonSize{std::min(size.x - 80.0f, 620.0f), 110.0f};
+    const engine::Vec2 ribbonSize{std::min(size.x - 140.0f, 620.0f), 110.0f};
     const engine::Vec2 ribbonCentre{centre.x, centre.y + size.y * 0.5f};
     DropShadow(frame.root, ribbonCentre, ribbonSize);
     engine::ui::RectTransform* ribbonRect = Centre(frame.root, "Ribbon", ribbonCentre, ribbonSize);
@@ -190,6 +190,11 @@ PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 c
     ribbonFace->Stretch({0.0f, 8.0f}, {0.0f, 0.0f});
     Panel(ribbonFace, ribbon);
     frame.title = LocalizedLabel(&ribbonRect->GetEntity(), "Title", table, titleEntry, 64.0f);
+    // One line, shrunk to fit a long title or language.
+    frame.title->GetRectTransform()->Stretch({24.0f, 8.0f}, {24.0f, 0.0f});
+    frame.title->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
+    frame.title->SetResizeTextForBestFit(true);
+    frame.title->SetResizeTextMinSize(30.0f);
     frame.root->SetActive(false);
     return frame;
 }

@@ -403,6 +403,17 @@ void BuildLanes(Hud& hud) {
         colors.highlightedColor = engine::Color{1.25f, 1.25f, 1.25f, 1.0f};
         button->SetColors(colors);
 
+        // A thin shade along the lane's lower edge keeps neighbours apart.
+        engine::Entity* edge = hud.world.CreateEntity("Edge", lane);
+        auto* edgeRect = edge->AddComponent<RectTransform>();
+        edgeRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+        edgeRect->SetPivot({0.5f, 0.0f});
+        edgeRect->SetSizeDelta({0.0f, 0.05f});
+        auto* edgeImage = edge->AddComponent<Image>();
+        edgeImage->SetSprite(white);
+        edgeImage->SetColor({0.0f, 0.0f, 0.0f, 0.3f});
+        edgeImage->SetRaycastTarget(false);
+
         // A light band that sweeps along the lane while a unit is chosen.
         engine::Entity* shine = hud.world.CreateEntity("Shine", lane);
         auto* shineRect = shine->AddComponent<RectTransform>();
@@ -703,7 +714,7 @@ PopupYouHaveRunOutUI* BuildRunOut(Hud& hud, engine::Entity* layer) {
     popup->_toast = hud.ui._toastError ? hud.ui._toastError->GetComponent<ToastUI>() : nullptr;
     kit::LabelButton(root, "Shop", {0.5f, 0.5f}, {0.0f, -205.0f}, {380.0f, 96.0f}, palette::kGreen,
                      "GeneralPopups", "enterShop", [popup] { popup->EnterShopClicked(); });
-    kit::IconButton(root, "Close", {0.5f, 0.5f}, {300.0f, 250.0f}, 84.0f, palette::kRed, "close",
+    kit::IconButton(root, "Close", {0.5f, 0.5f}, {296.0f, 222.0f}, 84.0f, palette::kRed, "close",
                     [ui] { ui->DisablePopup(true); });
     return popup;
 }
