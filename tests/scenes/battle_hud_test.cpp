@@ -14,16 +14,24 @@
 #include "core/placeable_item_data.h"
 #include "core/special_attack_data.h"
 #include "core/unit_data.h"
+#include "monetisation/ad_manager.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
+#include "platform/services/ad_network.h"
+#include "platform/storage/deployment_config.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
+#include "presentation/localized_text.h"
 #include "presentation/ui_effects.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -281,6 +289,123 @@ TEST_F(BattleHud, TheLevelStartBoostWaitsForItsButtonThenRunsFifteenSeconds) {
     RunSeconds(1.0);
     EXPECT_FALSE(Shown("HUD/BoostTimer"));
     EXPECT_FALSE(level->LevelStartBoostActivated);
+}
+
+// With the local ad network: the ad that doubles a won level's coins, and
+// the shop's free coins, which show their own popup.
+class BattleHudAds : public BattleHud {
+protected:
+    BattleHudAds() {
+        World().AddService(std::make_unique<engine::DeploymentConfig>(
+            nlohmann::ordered_json{{"adAppKey", "test-key"},
+                                   {"userAgreementUrl", "https://example.com/terms"},
+                                   {"privacyPolicyUrl", "https://example.com/privacy"}}));
+        engine::AdNetworkSettings settings;
+        settings.loadDelaySeconds = 0.0f;
+        settings.completeAtOnce = true;
+        network = &engine::AdNetwork::Install(World(), settings);
+        ads = World().CreateEntity("AdManager")->AddComponent<AdManager>();
+        Step(3);
+    }
+    void Watch(const char* placement) {
+        ads->ShowRewardedAds(placement);
+        Step(2);
+        ASSERT_TRUE(network->Showing());
+        network->CloseAd();
+        Step(2);
+    }
+
+    engine::AdNetwork* network = nullptr;
+    AdManager* ads = nullptr;
+};
+
+TEST_F(BattleHudAds, TheLevelWonAdShowsItsRewardAndClaimLeavesForTheMenu) {
+    Start();
+    PlayerAcross();
+    PlayerAcross();
+    PlayerAcross();
+    Step();
+    const int coins = game->RegularCurrencyAmount();
+    ASSERT_GT(coins, 0);
+    hud->ShowRewardedAdLevelWonClicked();
+    Step(2);
+    ASSERT_TRUE(network->Showing());
+    network->CloseAd();
+    Step(2);
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/AdWatched"));
+    EXPECT_FALSE(Shown("Popup/Victory")) << "the ad's popup replaces the victory screen";
+    EXPECT_EQ(game->RegularCurrencyAmount(), 2 * coins);
+    EXPECT_EQ(hud->_regularCurrencyAmountText->GetText(), std::to_string(2 * coins));
+
+    World().Scenes().Register(GameManager::kMainMenuScene, "Menu", [](engine::World&) {});
+    ASSERT_TRUE(Tap("Popup/AdWatched/Claim"));
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(World().Scenes().ActiveSceneIndex(), GameManager::kMainMenuScene);
+}
+
+TEST_F(BattleHudAds, FreeCoinsOpenNoPopupHereButTheBalanceFollows) {
+    Start();
+    Back();
+    ASSERT_EQ(hud->CurrentPopup(), Find("Popup/Pause"));
+    const int coins = game->RegularCurrencyAmount();
+    Watch(AdManager::PlacementFreeCoinsLevel);
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/Pause"));
+    EXPECT_FALSE(Shown("Popup/AdWatched"));
+    EXPECT_GT(game->RegularCurrencyAmount(), coins);
+    EXPECT_EQ(hud->_regularCurrencyAmountText->GetText(),
+              std::to_string(game->RegularCurrencyAmount()));
+}
+
+TEST_F(BattleHud, AnAdThatCannotShowReplaysTheErrorToast) {
+    Start();
+    // No ad manager in this battle: every offer fails.
+    hud->ShowRewardedAdLevelWonClicked();
+    Step();
+    EXPECT_TRUE(Shown("HUD/Toast"));
+    RunSeconds(0.5);
+    hud->ShowRewardedAdLevelTimeBasedBoostClicked();
+    EXPECT_TRUE(Shown("HUD/Toast")) << "shown again from the start";
+}
+
+// Every text of the battle's screens exists in every language the game
+// ships: none shows the missing-entry marker.
+TEST_F(BattleHud, EveryFixedTextOfTheBattleScreensIsTranslated) {
+    Start();
+    auto* localization = World().GetService<engine::Localization>();
+    std::vector<LocalizedText*> texts = World().FindAll<LocalizedText>(true);
+    ASSERT_GT(texts.size(), 20u);
+    for (const engine::LocaleInfo& locale : localization->Locales()) {
+        ASSERT_TRUE(localization->SetSelectedLocale(locale.code));
+        for (const LocalizedText* text : texts) {
+            const std::string shown = text->String.Resolve(*localization);
+            EXPECT_EQ(shown.find("#MISSING"), std::string::npos) << locale.code << ": " << shown;
+            EXPECT_FALSE(shown.empty()) << locale.code << ": " << text->String.Entry();
+        }
+    }
+}
+
+// Each language has exactly the entries of the first (the fallback).
+TEST(StringTables, EveryLanguageHasEveryEntryOfEveryTable) {
+    const std::filesystem::path root = std::filesystem::path(GAME_CONTENT_DIR) / "locales";
+    std::ifstream manifestFile(root / "locales.json");
+    const auto manifest = nlohmann::json::parse(manifestFile);
+    const std::string fallback = manifest["locales"][0]["code"];
+    auto keys = [&](const std::string& code, const std::string& table) {
+        std::ifstream in(root / code / (table + ".json"));
+        const auto entries = nlohmann::json::parse(in);
+        std::set<std::string> out;
+        for (const auto& [key, value] : entries.items()) {
+            EXPECT_TRUE(value.is_string() && !value.get<std::string>().empty()) << code << key;
+            out.insert(key);
+        }
+        return out;
+    };
+    for (const auto& table : manifest["tables"]) {
+        const std::set<std::string> expected = keys(fallback, table);
+        for (const auto& locale : manifest["locales"]) {
+            EXPECT_EQ(keys(locale["code"], table), expected) << locale["code"] << " " << table;
+        }
+    }
 }
 
 }  // namespace
