@@ -233,6 +233,8 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
     RectTransform* goalRect =
         kit::Rect(root, "ScoreToWin", {0.5f, 1.0f}, {0.0f, -26.0f}, {430.0f, 44.0f});
     score->_scoreToWinText = kit::Label(&goalRect->GetEntity(), "Text", "", 28.0f);
+    score->_scoreToWinText->SetResizeTextForBestFit(true);
+    score->_scoreToWinText->SetResizeTextMinSize(16.0f);
 
     struct Side {
         const char* name;
@@ -347,10 +349,14 @@ void BuildHud(Hud& hud) {
 
     // Shown while an item waits for its lane.
     RectTransform* hint =
-        kit::Rect(canvas, "Hint", {0.5f, 1.0f}, {0.0f, -kBandHeight - 56.0f}, {820.0f, 72.0f});
+        kit::Rect(canvas, "Hint", {0.5f, 1.0f}, {0.0f, -kBandHeight - 56.0f}, {960.0f, 72.0f});
     kit::Panel(hint, {0.1f, 0.07f, 0.04f, 0.8f});
-    kit::LocalizedLabel(&hint->GetEntity(), "Text", "Level", "clickLanePlaceableItemHint", 34.0f,
-                        palette::kGold);
+    Text* hintText = kit::LocalizedLabel(&hint->GetEntity(), "Text", "Level",
+                                         "clickLanePlaceableItemHint", 34.0f, palette::kGold);
+    hintText->GetRectTransform()->Stretch({20.0f, 4.0f}, {20.0f, 4.0f});
+    hintText->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    hintText->SetResizeTextForBestFit(true);
+    hintText->SetResizeTextMinSize(18.0f);
     hud.ui._clickLanePlaceableItemHintText = &hint->GetEntity();
 
     // The error toast for a failed ad.
@@ -641,7 +647,9 @@ engine::Entity* BuildDefeat(Hud& hud, engine::Entity* layer) {
               {100.0f, 100.0f});
     RectTransform* msg = kit::Fill(&sign->GetEntity(), "Message");
     msg->Stretch({150.0f, 10.0f}, {30.0f, 10.0f});
-    kit::LocalizedLabel(&msg->GetEntity(), "Text", "Level", "defeatMessage", 34.0f);
+    Text* message = kit::LocalizedLabel(&msg->GetEntity(), "Text", "Level", "defeatMessage", 34.0f);
+    message->SetResizeTextForBestFit(true);
+    message->SetResizeTextMinSize(18.0f);
     defeat->_rewardSign = &sign->GetEntity();
 
     kit::LabelButton(root, "Restart", {0.5f, 0.5f}, {-170.0f, -230.0f}, {300.0f, 100.0f},
