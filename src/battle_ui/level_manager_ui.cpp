@@ -174,6 +174,10 @@ void LevelManagerUI::SetupLanes() {
         return;
     }
     canvasRect->SetSizeDelta({w, h});
+    // The overlay is hidden again right after, but its lanes must be placed
+    // now: their heights are where the units walk.
+    const bool wasActive = LanesCanvas->ActiveSelf();
+    LanesCanvas->SetActive(true);
 
     const int n = level->SelectedLevelData->Lanes();
     if (_lanesLayoutGroup) {
@@ -202,10 +206,6 @@ void LevelManagerUI::SetupLanes() {
         }
     }
 
-    // The overlay is hidden right after, but its lanes must be placed now:
-    // their heights are where the units walk.
-    const bool wasActive = LanesCanvas->ActiveSelf();
-    LanesCanvas->SetActive(true);
     engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*canvasRect);
     std::vector<float> heights;
     for (int i = 0; i < n && i < static_cast<int>(_lanes.size()); ++i) {

@@ -198,6 +198,9 @@ TEST_P(BattleHudLanes, FollowTheLevelsLaneCountAndMeetTheSpawnPoints) {
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(level->SpawnPositions()[i].y, expected[i], 1e-3f) << i;
+        // Each lane spans the whole view, so a tap anywhere along it counts.
+        EXPECT_NEAR(hud->_lanes[i]->RectTransform()->Size().x, 2.0f * 5.0f * camera->Aspect(),
+                    1e-3f);
     }
 }
 

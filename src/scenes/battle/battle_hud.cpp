@@ -135,6 +135,8 @@ void BuildUnitButtons(Hud& hud, engine::Entity* canvas) {
         background->SetType(Image::Type::Sliced);
         auto* button = e.AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(background);
+        // Usable once the battle has set it up and its cooldown has run.
+        button->SetInteractable(false);
         auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 12.0f}, {104.0f, 104.0f});
         auto* cooldown = e.AddComponent<CooldownEffectUI>();
         cooldown->_imageCooldownEffect = CooldownOverlay(&e, 14.0f);
@@ -443,6 +445,8 @@ void BuildLanes(Hud& hud) {
         hud.ui._lanes.emplace_back(area);
         ButtonAction::Bind(*lane, [ui, i] { ui->ButtonLaneClicked(i); });
     }
+    // Shown only while a unit or an item is chosen.
+    root->SetActive(false);
     hud.ui.LanesCanvas = root;
 }
 
