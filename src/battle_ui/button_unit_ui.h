@@ -5,10 +5,10 @@
 // by the HUD controller (LevelManagerUI), which also forwards the clicks.
 #pragma once
 
-#include "platform/ui/image.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
 #include "battle_ui/cooldown_effect_ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 #include "platform/core/event.h"
 #include "platform/runtime/component.h"

@@ -4,8 +4,8 @@
 // the HUD controller (LevelManagerUI), which also forwards the clicks.
 #pragma once
 
-#include "platform/ui/image.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 #include "platform/core/event.h"
