@@ -1,8 +1,7 @@
 // Plays the battle's effects and interface sounds through the audio
 // manager: one world service standing in for both BattleAudio and
 // InterfaceAudio, forwarding each sound to AudioManager::Instance at the
-// moment it is asked for (nothing plays while no manager exists). The two
-// enumerations share their values with the manager's tables.
+// moment it is asked for (nothing plays while no manager exists).
 #pragma once
 
 #include "battle/battle_sound.h"

@@ -3,41 +3,7 @@
 #include "platform/runtime/field_reader.h"
 #include "platform/runtime/world.h"
 
-#include <array>
 #include <string>
-
-namespace {
-
-constexpr std::array<std::string_view, 26> kNames = {
-    "LightMeeleSlash",
-    "HeavyMeeleSlash",
-    "BowShooting",
-    "AxeThrowing",
-    "Explosion",
-    "SpearStab",
-    "BoarAttack",
-    "MonsterAttack",
-    "MagicShootingAttack",
-    "PunchAttack",
-    "Defrost",
-    "PlaceableItemDestroy",
-    "CrossbowShooting",
-    "CrossbowDrawback",
-    "RegularDeath",
-    "MonsterDeath",
-    "Fuse",
-    "SpecialAttackCharge",
-    "SpecialAttackCannon",
-    "SpecialAttackFreezeStrike",
-    "PickaxeSwing",
-    "MagicWhoosh",
-    "HeavyWhoosh",
-    "MusketShooting",
-    "CannonShooting",
-    "WoodDeath",
-};
-
-}  // namespace
 
 void PlayBattleSound(engine::World& world, BattleSound sound) {
     if (BattleAudio* audio = world.GetService<BattleAudio>()) {
@@ -46,17 +12,18 @@ void PlayBattleSound(engine::World& world, BattleSound sound) {
 }
 
 std::optional<BattleSound> BattleSoundFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
-            return static_cast<BattleSound>(i);
+    for (int i = 0; i < AudioManager::SoundFX::kCount; ++i) {
+        const auto sound = static_cast<BattleSound>(i);
+        if (AudioManager::Name(sound) == name) {
+            return sound;
         }
     }
     return std::nullopt;
 }
 
 std::string_view BattleSoundName(BattleSound sound) {
-    const auto i = static_cast<std::size_t>(sound);
-    return i < kNames.size() ? kNames[i] : std::string_view("?");
+    const std::string_view name = AudioManager::Name(sound);
+    return name.empty() ? std::string_view("?") : name;
 }
 
 void ReadBattleSound(engine::FieldReader& fields, const char* key, BattleSound& out) {

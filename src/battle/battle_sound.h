@@ -2,11 +2,12 @@
 // code names a sound and calls PlayBattleSound; whatever plays sounds (the
 // audio manager) installs itself as the world's BattleAudio service. With no
 // service installed the call does nothing, so battles run silent in tests
-// and before the audio manager exists. Values match the audio manager's
-// effect table, entry k being sound k.
+// and before the audio manager exists. The sounds are the audio manager's
+// effects.
 #pragma once
 
-#include <cstdint>
+#include "presentation/audio_manager.h"
+
 #include <optional>
 #include <string_view>
 
@@ -15,34 +16,8 @@ class FieldReader;
 class World;
 }  // namespace engine
 
-enum class BattleSound : std::int32_t {
-    LightMeeleSlash = 0,
-    HeavyMeeleSlash = 1,
-    BowShooting = 2,
-    AxeThrowing = 3,
-    Explosion = 4,
-    SpearStab = 5,
-    BoarAttack = 6,
-    MonsterAttack = 7,
-    MagicShootingAttack = 8,
-    PunchAttack = 9,
-    Defrost = 10,
-    PlaceableItemDestroy = 11,
-    CrossbowShooting = 12,
-    CrossbowDrawback = 13,
-    RegularDeath = 14,
-    MonsterDeath = 15,
-    Fuse = 16,
-    SpecialAttackCharge = 17,
-    SpecialAttackCannon = 18,
-    SpecialAttackFreezeStrike = 19,
-    PickaxeSwing = 20,
-    MagicWhoosh = 21,
-    HeavyWhoosh = 22,
-    MusketShooting = 23,
-    CannonShooting = 24,
-    WoodDeath = 25,
-};
+// The audio manager's own effect table: one list of the battle's sounds.
+using BattleSound = AudioManager::SoundFX::Sound;
 
 // What plays battle sounds; the audio manager implements it and registers
 // itself with World::SetService<BattleAudio>.
