@@ -79,6 +79,15 @@ engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color,
     return image;
 }
 
+engine::ui::RectTransform* Board(engine::ui::RectTransform* rect, engine::Color frame,
+                                 engine::Color face, float rim) {
+    Panel(rect, frame);
+    engine::ui::RectTransform* inner = Fill(&rect->GetEntity(), "Face");
+    inner->Stretch({rim, rim}, {rim, rim});
+    Panel(inner, face);
+    return inner;
+}
+
 void DropShadow(engine::Entity* parent, engine::Vec2 centre, engine::Vec2 size,
                 engine::Vec2 anchor) {
     engine::ui::RectTransform* rt =
@@ -179,10 +188,7 @@ PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 c
     frame.root = &root->GetEntity();
     DropShadow(frame.root, centre, size);
     engine::ui::RectTransform* edge = Centre(frame.root, "Frame", centre, size);
-    Panel(edge, palette::kParchmentEdge);
-    engine::ui::RectTransform* panel = Fill(&edge->GetEntity(), "Panel");
-    panel->Stretch({10.0f, 10.0f}, {10.0f, 10.0f});
-    Panel(panel, palette::kParchment);
+    Board(edge, palette::kParchmentEdge, palette::kParchment, 10.0f);
     frame.panel = edge;
 
     // The ribbon rides the panel's top edge.

@@ -64,6 +64,10 @@ engine::ui::RectTransform* Fill(engine::Entity* parent, const std::string& name)
 // is given), not a raycast target.
 engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color,
                          const engine::ui::UiSprite* sprite = nullptr);
+// A framed board: rect gets the frame colour and a child "Face" inset by
+// `rim` on every side gets the face colour; returns the face.
+engine::ui::RectTransform* Board(engine::ui::RectTransform* rect, engine::Color frame,
+                                 engine::Color face, float rim);
 // A soft shadow under a panel of that size and place.
 void DropShadow(engine::Entity* parent, engine::Vec2 centre, engine::Vec2 size,
                 engine::Vec2 anchor = {0.5f, 0.5f});

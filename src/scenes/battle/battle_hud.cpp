@@ -530,10 +530,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
 
     // The reward board: coins, and crystals on a first win that pays them.
     RectTransform* sign = kit::Centre(root, "RewardSign", {0.0f, -88.0f}, {560.0f, 150.0f});
-    kit::Panel(sign, palette::kWoodDark);
-    RectTransform* signFace = kit::Fill(&sign->GetEntity(), "Face");
-    signFace->Stretch({8.0f, 8.0f}, {8.0f, 8.0f});
-    kit::Panel(signFace, palette::kWood);
+    RectTransform* signFace = kit::Board(sign, palette::kWoodDark, palette::kWood, 8.0f);
     // The rows sit side by side, centred: a hidden crystal row leaves the
     // coins in the middle.
     auto* rows = signFace->GetEntity().AddComponent<engine::ui::HorizontalLayoutGroup>();
@@ -643,10 +640,7 @@ engine::Entity* BuildDefeat(Hud& hud, engine::Entity* layer) {
     defeat->_textDifficulty = title.difficulty;
 
     RectTransform* sign = kit::Centre(root, "DefeatSign", {0.0f, -30.0f}, {640.0f, 170.0f});
-    kit::Panel(sign, palette::kWoodDark);
-    RectTransform* face = kit::Fill(&sign->GetEntity(), "Face");
-    face->Stretch({8.0f, 8.0f}, {8.0f, 8.0f});
-    kit::Panel(face, palette::kSlate);
+    kit::Board(sign, palette::kWoodDark, palette::kSlate, 8.0f);
     kit::Icon(&sign->GetEntity(), "Icon", "skullDifficultyFilled", {0.0f, 0.5f}, {80.0f, 0.0f},
               {100.0f, 100.0f});
     RectTransform* msg = kit::Fill(&sign->GetEntity(), "Message");
