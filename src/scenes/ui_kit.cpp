@@ -140,14 +140,11 @@ engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name
 engine::ui::Button* Button(engine::ui::RectTransform* rect, engine::Color color,
                            std::function<void()> onClick) {
     engine::Entity& e = rect->GetEntity();
-    // The lip: the same shape, darker, a little lower.
-    engine::ui::RectTransform* lip = Fill(&e, "Lip");
-    lip->Stretch({0.0f, -8.0f}, {0.0f, 8.0f});
-    Panel(lip, Darker(color, 0.6f));
     auto* image = e.AddComponent<engine::ui::Image>();
     image->SetSprite(engine::ui::UiSpriteSet::kPanel);
     image->SetType(engine::ui::Image::Type::Sliced);
     image->SetColor(color);
+    image->SetRaised(Darker(color, 0.6f), 8.0f);
     auto* button = e.AddComponent<engine::ui::Button>();
     button->SetTargetGraphic(image);
     if (onClick) {

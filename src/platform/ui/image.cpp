@@ -118,29 +118,34 @@ void Image::PopulateMesh(UiMeshWriter& out) const {
     if (rect.width <= 0.0f || rect.height <= 0.0f) {
         return;
     }
-    switch (_type) {
-        case Type::Simple:
-            Simple(out, DrawingRect(rect));
-            break;
-        case Type::Sliced:
-            if (_sprite != nullptr && _sprite->HasBorder()) {
-                Sliced(out, rect);
-            } else {
-                Simple(out, rect);
-            }
-            break;
-        case Type::Filled:
-            Filled(out, DrawingRect(rect));
-            break;
+    if (_type == Type::Filled) {
+        Filled(out, DrawingRect(rect));
+        return;
+    }
+    if (_raisedDepth > 0.0f && _raisedColor.a > 0.0f) {
+        // The raised look: the same shape first, lower down, in the lip's
+        // colour (faded with the face).
+        Rect lower = rect;
+        lower.y -= _raisedDepth;
+        Shape(out, lower, _raisedColor.WithAlpha(_raisedColor.a * _color.a));
+    }
+    Shape(out, rect, _color);
+}
+
+void Image::Shape(UiMeshWriter& out, const Rect& rect, Color color) const {
+    if (_type == Type::Sliced && _sprite != nullptr && _sprite->HasBorder()) {
+        Sliced(out, rect, color);
+    } else {
+        Simple(out, _type == Type::Simple ? DrawingRect(rect) : rect, color);
     }
 }
 
-void Image::Simple(UiMeshWriter& out, const Rect& rect) const {
+void Image::Simple(UiMeshWriter& out, const Rect& rect, Color color) const {
     const Rect uv = _sprite != nullptr ? _sprite->uv : Rect{0, 0, 1, 1};
-    out.Quad(TextureOf(_sprite), rect, uv, _color);
+    out.Quad(TextureOf(_sprite), rect, uv, color);
 }
 
-void Image::Sliced(UiMeshWriter& out, const Rect& rect) const {
+void Image::Sliced(UiMeshWriter& out, const Rect& rect, Color color) const {
     const UiSprite& s = *_sprite;
     const float unitsPerPixel = 1.0f / (s.pixelsPerUnit * _pixelsPerUnitMultiplier);
     float left = s.border.left * unitsPerPixel;
@@ -176,7 +181,7 @@ void Image::Sliced(UiMeshWriter& out, const Rect& rect) const {
                 {xs[x], ys[y]}, {xs[x], ys[y + 1]}, {xs[x + 1], ys[y + 1]}, {xs[x + 1], ys[y]}};
             const Vec2 uvs[4] = {UvAt(&s, us[x], vs[y]), UvAt(&s, us[x], vs[y + 1]),
                                  UvAt(&s, us[x + 1], vs[y + 1]), UvAt(&s, us[x + 1], vs[y])};
-            out.Quad(s.texture, corners, uvs, _color);
+            out.Quad(s.texture, corners, uvs, color);
         }
     }
 }
@@ -214,7 +219,7 @@ void Image::Filled(UiMeshWriter& out, const Rect& rect) const {
 
 void Image::Radial(UiMeshWriter& out, const Rect& rect) const {
     if (_fillAmount >= 1.0f) {
-        Simple(out, rect);
+        Simple(out, rect, _color);
         return;
     }
     // Work in the unit square (0..1, y up) and map to the rectangle at the

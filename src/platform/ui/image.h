@@ -51,6 +51,13 @@ public:
     float PixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
     void SetPixelsPerUnitMultiplier(float m) { _pixelsPerUnitMultiplier = m > 0.01f ? m : 0.01f; }
 
+    // A raised look for buttons: the shape drawn once more behind itself,
+    // depth canvas units lower, in lipColor. Not for filled images.
+    void SetRaised(Color lipColor, float depth) {
+        _raisedColor = lipColor;
+        _raisedDepth = depth;
+    }
+
     // Size of the sprite in canvas units; fits the rectangle to it.
     void SetNativeSize();
 
@@ -61,8 +68,9 @@ public:
 
 private:
     Rect DrawingRect(const Rect& rect) const;
-    void Simple(UiMeshWriter& out, const Rect& rect) const;
-    void Sliced(UiMeshWriter& out, const Rect& rect) const;
+    void Shape(UiMeshWriter& out, const Rect& rect, Color color) const;
+    void Simple(UiMeshWriter& out, const Rect& rect, Color color) const;
+    void Sliced(UiMeshWriter& out, const Rect& rect, Color color) const;
     void Filled(UiMeshWriter& out, const Rect& rect) const;
     void Radial(UiMeshWriter& out, const Rect& rect) const;
 
@@ -76,6 +84,8 @@ private:
     bool _fillCenter = true;
     bool _preserveAspect = false;
     float _pixelsPerUnitMultiplier = 1.0f;
+    Color _raisedColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float _raisedDepth = 0.0f;
 };
 
 }  // namespace engine::ui

@@ -615,10 +615,6 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     Text* nextText =
         next->GetEntity().GetChild(next->GetEntity().ChildCount() - 1)->GetComponent<Text>();
     nextText->SetColor(nextText->GetColor().WithAlpha(0.0f));
-    // The lip fades in with the face.
-    if (auto* lip = next->GetEntity().GetChild(0)->GetComponent<Image>()) {
-        lip->GetEntity().SetActive(false);
-    }
     victory->_continueImage = nextImage;
     victory->_continueText = nextText;
     victory->_goBackCreativeButton = BackToEditor(root, ui, -480.0f);

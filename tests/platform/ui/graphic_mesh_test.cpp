@@ -86,6 +86,26 @@ TEST_F(Meshes, SlicedPanelKeepsItsCornersAtSize) {
     EXPECT_FLOAT_EQ(v[2].position.x - v[0].position.x, 25.0f);
 }
 
+TEST_F(Meshes, ARaisedPanelDrawsItsLipFirstAndLowerFadingWithTheFace) {
+    ui::Image* button = MakeImage(Root(), "Button", {0, 0}, {200, 100});
+    button->SetColor({0.2f, 0.8f, 0.2f, 0.5f});
+    button->SetRaised({0.1f, 0.4f, 0.1f, 1.0f}, 8.0f);
+    ui.BuildDrawList(list);
+    const auto& v = list.Vertices();
+    ASSERT_EQ(v.size(), 8u) << "two quads: lip, then face";
+    float lipBottom = -1e9f;
+    float faceBottom = -1e9f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(v[i].color.g, 0.4f);
+        EXPECT_FLOAT_EQ(v[i].color.a, 0.5f) << "the lip fades with the face";
+        EXPECT_FLOAT_EQ(v[i + 4].color.g, 0.8f);
+        lipBottom = std::max(lipBottom, v[i].position.y);
+        faceBottom = std::max(faceBottom, v[i + 4].position.y);
+    }
+    // Screen y grows downwards.
+    EXPECT_FLOAT_EQ(lipBottom - faceBottom, 8.0f);
+}
+
 TEST_F(Meshes, FadedCanvasGroupDrawsNothing) {
     MakeImage(Root(), "Panel", {0, 0}, {100, 100});
     Root()->AddComponent<ui::CanvasGroup>()->SetAlpha(0.0f);
