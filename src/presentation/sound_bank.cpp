@@ -7,6 +7,10 @@
 #include "platform/storage/file_system.h"
 #include "platform/storage/json_reader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct Entry {
@@ -50,25 +54,55 @@ std::vector<Entry> ReadEntries(const engine::json::JsonReader& root, std::string
     return entries;
 }
 
-// The clips of one description, from the library when an earlier build
-// already made them.
-std::vector<std::shared_ptr<const engine::AudioClip>> ClipsFor(
-    engine::AudioSystem& audio, const std::filesystem::path& soundsDir, const Entry& entry,
-    std::vector<std::string>& errors) {
+// Synthesises every description the entries name that the library does
+// not hold yet, several at once: each is pure work on its own file, and
+// rendering them one after another was a quarter of the game's start-up.
+// The clips join the library here, on the calling thread, in entry order.
+void RenderMissingSounds(engine::AudioSystem& audio, const std::filesystem::path& soundsDir,
+                         const std::vector<const Entry*>& entries,
+                         std::vector<std::string>& errors) {
+    std::vector<std::string> names;
+    for (const Entry* entry : entries) {
+        if (!audio.FindClip(entry->sound) &&
+            std::find(names.begin(), names.end(), entry->sound) == names.end()) {
+            names.push_back(entry->sound);
+        }
+    }
+    std::vector<engine::synth::SoundFileResult> rendered(names.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < names.size(); i = next++) {
+            rendered[i] = engine::synth::LoadSoundFile(soundsDir / (names[i] + ".json"), names[i]);
+        }
+    };
+    const std::size_t workers =
+        std::min<std::size_t>(names.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < workers; ++t) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (engine::synth::SoundFileResult& loaded : rendered) {
+        errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
+        for (auto& clip : loaded.clips) {
+            std::string name = clip->Name();
+            audio.AddClip(std::move(name), std::move(clip));
+        }
+    }
+}
+
+// The clips of one description, from the library.
+std::vector<std::shared_ptr<const engine::AudioClip>> ClipsFor(engine::AudioSystem& audio,
+                                                               const Entry& entry) {
     std::vector<std::shared_ptr<const engine::AudioClip>> clips;
     if (auto first = audio.FindClip(entry.sound)) {
         clips.push_back(first);
         for (int i = 1; auto more = audio.FindClip(entry.sound + "#" + std::to_string(i)); ++i) {
             clips.push_back(more);
         }
-        return clips;
-    }
-    engine::synth::SoundFileResult loaded =
-        engine::synth::LoadSoundFile(soundsDir / (entry.sound + ".json"), entry.sound);
-    errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
-    for (auto& clip : loaded.clips) {
-        audio.AddClip(clip->Name(), clip);
-        clips.push_back(std::move(clip));
     }
     return clips;
 }
@@ -123,6 +157,14 @@ AudioManagerBuildResult CreateAudioManager(engine::World& world,
     }
     result.errors = errors.Messages();
 
+    std::vector<const Entry*> all;
+    for (const std::vector<Entry>* list : {&fx, &ui}) {
+        for (const Entry& entry : *list) {
+            all.push_back(&entry);
+        }
+    }
+    RenderMissingSounds(*audio, soundsDir, all, result.errors);
+
     engine::Entity* root = world.CreateEntity("AudioManager");
     engine::Entity* fxRoot = world.CreateEntity("SoundsFX", root);
     engine::Entity* uiRoot = world.CreateEntity("SoundsUI", root);
@@ -132,7 +174,7 @@ AudioManagerBuildResult CreateAudioManager(engine::World& world,
         entry.SoundType = static_cast<AudioManager::SoundFX::Sound>(i);
         engine::Entity* holder = world.CreateEntity(fx[i].label, fxRoot);
         int variant = 0;
-        for (auto& clip : ClipsFor(*audio, soundsDir, fx[i], result.errors)) {
+        for (auto& clip : ClipsFor(*audio, fx[i])) {
             entry.AudioSources.push_back(
                 AddSource(world, holder, std::to_string(variant++), std::move(clip), fx[i]));
         }
@@ -142,7 +184,7 @@ AudioManagerBuildResult CreateAudioManager(engine::World& world,
     for (std::size_t i = 0; i < ui.size() && i < AudioManager::SoundUI::kCount; ++i) {
         AudioManager::SoundUI entry;
         entry.SoundType = static_cast<AudioManager::SoundUI::Sound>(i);
-        auto clips = ClipsFor(*audio, soundsDir, ui[i], result.errors);
+        auto clips = ClipsFor(*audio, ui[i]);
         if (!clips.empty()) {
             entry.AudioSource = AddSource(world, uiRoot, ui[i].label, clips.front(), ui[i]);
         }
