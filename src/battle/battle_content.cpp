@@ -96,13 +96,16 @@ std::vector<std::string> LoadBattleSprites(engine::SpriteLibrary& sprites,
         byFolder[folder] = o;
         return o;
     };
+    std::vector<engine::SpriteLibrary::Request> requests;
     for (const fs::path& file : files) {
         const std::optional<engine::SpriteOptions> o = optionsFor(file.parent_path(), optionsFor);
         if (!o) {
             continue;
         }
-        const std::string name = fs::relative(file, root).replace_extension().generic_string();
-        auto r = sprites.LoadSprite(name, file.string(), *o);
+        requests.push_back(
+            {fs::relative(file, root).replace_extension().generic_string(), file.string(), *o});
+    }
+    for (const auto& r : sprites.LoadSprites(requests)) {
         if (!r.Ok()) {
             problems.push_back(r.Error());
         }

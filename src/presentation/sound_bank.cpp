@@ -2,14 +2,13 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/core/parallel_for.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/json_reader.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -69,22 +68,9 @@ void RenderMissingSounds(engine::AudioSystem& audio, const std::filesystem::path
         }
     }
     std::vector<engine::synth::SoundFileResult> rendered(names.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < names.size(); i = next++) {
-            rendered[i] = engine::synth::LoadSoundFile(soundsDir / (names[i] + ".json"), names[i]);
-        }
-    };
-    const std::size_t workers =
-        std::min<std::size_t>(names.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < workers; ++t) {
-        threads.emplace_back(work);
-    }
-    work();
-    for (std::thread& t : threads) {
-        t.join();
-    }
+    engine::ParallelFor(names.size(), [&](std::size_t i) {
+        rendered[i] = engine::synth::LoadSoundFile(soundsDir / (names[i] + ".json"), names[i]);
+    });
     for (engine::synth::SoundFileResult& loaded : rendered) {
         errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
         for (auto& clip : loaded.clips) {

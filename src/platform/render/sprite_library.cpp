@@ -1,7 +1,12 @@
 #include "platform/render/sprite_library.h"
 
+#include "platform/core/parallel_for.h"
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 
@@ -48,15 +53,49 @@ RenderResult<const Sprite*> SpriteLibrary::LoadSprite(const std::string& name,
     if (const Sprite* existing = FindSprite(name)) {
         return RenderResult<const Sprite*>::Success(existing);
     }
-    std::string path = file;
-    if (!_options.baseFolder.empty() && std::filesystem::path(file).is_relative()) {
-        path = (std::filesystem::path(_options.baseFolder) / file).string();
-    }
-    RenderResult<Image> image = LoadImageFile(path, {options.pixelHeight, options.scale});
+    RenderResult<Image> image =
+        LoadImageFile(ResolvePath(file), {options.pixelHeight, options.scale});
     if (!image) {
         return RenderResult<const Sprite*>::Failure("sprite '" + name + "': " + image.Error());
     }
     return AddSprite(name, image.Value(), options.pivot, options.pixelsPerUnit);
+}
+
+std::string SpriteLibrary::ResolvePath(const std::string& file) const {
+    if (!_options.baseFolder.empty() && std::filesystem::path(file).is_relative()) {
+        return (std::filesystem::path(_options.baseFolder) / file).string();
+    }
+    return file;
+}
+
+std::vector<RenderResult<const Sprite*>> SpriteLibrary::LoadSprites(
+    const std::vector<Request>& requests) {
+    std::vector<std::optional<RenderResult<Image>>> images(requests.size());
+    ParallelFor(
+        requests.size(),
+        [&](std::size_t i) {
+            const Request& r = requests[i];
+            images[i] =
+                LoadImageFile(ResolvePath(r.file), {r.options.pixelHeight, r.options.scale});
+        },
+        // SDL keeps its error text per thread; threads it did not start must
+        // give it back.
+        [] { SDL_TLSCleanup(); });
+    std::vector<RenderResult<const Sprite*>> results;
+    results.reserve(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        if (const Sprite* existing = FindSprite(r.name)) {
+            results.push_back(RenderResult<const Sprite*>::Success(existing));
+        } else if (!*images[i]) {
+            results.push_back(RenderResult<const Sprite*>::Failure("sprite '" + r.name +
+                                                                   "': " + images[i]->Error()));
+        } else {
+            results.push_back(
+                AddSprite(r.name, images[i]->Value(), r.options.pivot, r.options.pixelsPerUnit));
+        }
+    }
+    return results;
 }
 
 RenderResult<const Sprite*> SpriteLibrary::AddSprite(const std::string& name, const Image& image,

@@ -47,6 +47,15 @@ public:
     // made.
     RenderResult<const Sprite*> LoadSprite(const std::string& name, const std::string& file,
                                            const SpriteOptions& options = {});
+    // Many files at once: decoded and rasterised on every core, then packed
+    // into the atlas in the given order, so the atlas is the same as with
+    // one LoadSprite after another. One result per request, in order.
+    struct Request {
+        std::string name;
+        std::string file;
+        SpriteOptions options;
+    };
+    std::vector<RenderResult<const Sprite*>> LoadSprites(const std::vector<Request>& requests);
     // Adds pixels made by the game itself (generated art, tests).
     RenderResult<const Sprite*> AddSprite(const std::string& name, const Image& image,
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
@@ -59,6 +68,9 @@ public:
     RenderBackend& Backend() const { return *_backend; }
 
 private:
+    // file under the base folder when it is relative.
+    std::string ResolvePath(const std::string& file) const;
+
     struct Page {
         TextureId texture;
         PixelSize size;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,30 @@ TEST_F(SpriteLibraryTest, SpritesShareAPageTextureAndUvsMatchTheirRegion) {
     const engine::Rect uv = b->Uv();
     EXPECT_FLOAT_EQ(uv.x * 2048.0f, static_cast<float>(b->region.x));
     EXPECT_FLOAT_EQ(uv.width * 2048.0f, 30.0f);
+}
+
+// Loading many files at once decodes them side by side but packs them in
+// the order asked, so the atlas is the one a file-by-file load makes; a bad
+// file fails in its own slot and the rest still load.
+TEST_F(SpriteLibraryTest, ABatchPacksLikeOneByOneAndFailsOnlyTheBadFile) {
+    const std::vector<engine::SpriteLibrary::Request> requests = {
+        {"crate", kArt + "crate.svg", {.pixelHeight = 48}},
+        {"missing", kArt + "no_such_file.svg", {}},
+        {"soldier", kArt + "soldier_walk_0.svg", {.pixelHeight = 150}},
+        {"background", kArt + "background.svg", {.pixelHeight = 300}},
+    };
+    const auto batch = sprites->LoadSprites(requests);
+    ASSERT_EQ(batch.size(), requests.size());
+    EXPECT_FALSE(batch[1].Ok());
+    EXPECT_NE(batch[1].Error().find("no_such_file.svg"), std::string::npos) << batch[1].Error();
+
+    engine::SpriteLibrary single(backend);
+    for (std::size_t i : {0u, 2u, 3u}) {
+        ASSERT_TRUE(batch[i].Ok()) << batch[i].Error();
+        auto alone = single.LoadSprite(requests[i].name, requests[i].file, requests[i].options);
+        ASSERT_TRUE(alone.Ok()) << alone.Error();
+        EXPECT_EQ(batch[i].Value()->region, alone.Value()->region) << requests[i].name;
+    }
 }
 
 TEST_F(SpriteLibraryTest, UnknownFileFailsNamingTheFileAndTheReason) {
