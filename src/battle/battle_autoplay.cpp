@@ -72,7 +72,11 @@ void BattleAutoplay::Update() {
     if (ready < 0) {
         return;
     }
-    level->SpawnUnit(NeediestLane(), level->GetUnit(ready));
+    if (hands.SendUnit) {
+        hands.SendUnit(ready, NeediestLane());
+    } else {
+        level->SpawnUnit(NeediestLane(), level->GetUnit(ready));
+    }
     _cooldowns.StartAll();
 }
 
@@ -99,6 +103,9 @@ bool BattleAutoplay::Place(int item, int lane, float x) {
         GameManager::Instance->PlaceableItems[static_cast<std::size_t>(item)];
     level->SpawnPlaceableItemAt(lane, x);
     level->SelectedPlaceableItem = nullptr;
+    if (hands.ItemPlaced) {
+        hands.ItemPlaced(item);
+    }
     return true;
 }
 
@@ -112,6 +119,14 @@ const UnitBaseManager* BattleAutoplay::FrontEnemy(
         }
     }
     return front;
+}
+
+void BattleAutoplay::Fire(int attack) {
+    if (hands.FireSpecialAttack) {
+        hands.FireSpecialAttack(attack);
+    } else if (LevelManager* level = _levelManager.Get()) {
+        level->ConsumeSpecialAttack(attack);
+    }
 }
 
 bool BattleAutoplay::UseConsumable() {
@@ -134,7 +149,7 @@ bool BattleAutoplay::UseConsumable() {
                      std::max(frontX - 1.5f, kCrossbowPlace * w + 1.5f));
     }
     if (enemies.size() >= kCannonCrowd && OwnsAttack(static_cast<int>(Attack::Cannon))) {
-        level->ConsumeSpecialAttack(static_cast<int>(Attack::Cannon));
+        Fire(static_cast<int>(Attack::Cannon));
         return true;
     }
     if (frontX < kBombWhenEnemyPast * w && Owns(static_cast<int>(Item::Bomb))) {
@@ -142,11 +157,11 @@ bool BattleAutoplay::UseConsumable() {
         return Place(static_cast<int>(Item::Bomb), frontLane, frontX - 1.0f);
     }
     if (frontX < kFreezeWhenEnemyPast * w && OwnsAttack(static_cast<int>(Attack::FreezeStrike))) {
-        level->ConsumeSpecialAttack(static_cast<int>(Attack::FreezeStrike));
+        Fire(static_cast<int>(Attack::FreezeStrike));
         return true;
     }
     if (enemies.size() >= kChargeCrowd && OwnsAttack(static_cast<int>(Attack::Charge))) {
-        level->ConsumeSpecialAttack(static_cast<int>(Attack::Charge));
+        Fire(static_cast<int>(Attack::Charge));
         return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "battle/unit_cooldowns.h"
 #include "platform/runtime/component.h"
 
+#include <functional>
 #include <vector>
 
 class LevelManager;
@@ -19,6 +20,17 @@ class BattleAutoplay final : public engine::Component {
 public:
     // Scaled seconds between two uses of items or special attacks.
     static constexpr float kConsumablePause = 2.5f;
+
+    // Who carries the bot's moves out. Unset, they go straight to the level
+    // controller; the battle scene hands them to its HUD, so the buttons
+    // show the cooldowns and the counts as if a person played.
+    struct Hands {
+        std::function<void(int unit, int lane)> SendUnit;
+        std::function<void(int attack)> FireSpecialAttack;
+        // After an item was placed directly (the HUD places at the pointer).
+        std::function<void(int item)> ItemPlaced;
+    };
+    Hands hands;
 
     void Awake() override;
     void Start() override;
@@ -35,6 +47,7 @@ private:
     // Uses one owned item or special attack if the field calls for one.
     bool UseConsumable();
     bool Place(int item, int lane, float x);
+    void Fire(int attack);
     bool Owns(int item) const;
     bool OwnsAttack(int attack) const;
     // The enemy nearest the player's border, or null.

@@ -524,25 +524,13 @@ void LevelManagerUI::ShowRewardedAdLevelTimeBasedBoostClicked() {
 
 void LevelManagerUI::AdManager_OnRewardedAdWatched(
     const std::shared_ptr<AdManager::Reward>& reward) {
-    GameManager* game = GameManager::Instance;
-    if (reward == nullptr || game == nullptr) {
+    if (reward == nullptr) {
         return;
     }
-    const auto index = static_cast<std::size_t>(reward->Index());
-    if (reward->RewardType() == AdManager::RewardType::SpecialAttack &&
-        index < game->SpecialAttacks.size()) {
-        if (LevelSpecialAttackButtonUI* button = At(_levelSpecialAttackButtonsUI, reward->Index());
-            button != nullptr && button->AmountText() != nullptr) {
-            button->AmountText()->SetText(
-                std::to_string(game->SpecialAttacks[index]->QuantityOwned));
-        }
-    } else if (reward->RewardType() == AdManager::RewardType::PlaceableItem &&
-               index < game->PlaceableItems.size()) {
-        if (LevelPlaceableItemUI* button = ItemButton(reward->Index());
-            button != nullptr && button->AmountText() != nullptr) {
-            button->AmountText()->SetText(
-                std::to_string(game->PlaceableItems[index]->QuantityOwned));
-        }
+    if (reward->RewardType() == AdManager::RewardType::SpecialAttack) {
+        ShowOwned(At(_levelSpecialAttackButtonsUI, reward->Index()), reward->Index(), false);
+    } else if (reward->RewardType() == AdManager::RewardType::PlaceableItem) {
+        ShowOwned(ItemButton(reward->Index()), reward->Index(), true);
     }
     // The shop's free coins show their own popup.
     if (AdManager::Instance->CurrentPlacement() == AdManager::PlacementFreeCoinsLevel) {
@@ -574,6 +562,29 @@ void LevelManagerUI::AdManager_OnShowAdFailed() {
             _toastError->SetActive(false);
         }
         _toastError->SetActive(true);
+    }
+}
+
+void LevelManagerUI::PlaceableItemPlacedElsewhere(int index) {
+    GameManager* game = GameManager::Instance;
+    LevelPlaceableItemUI* button = ItemButton(index);
+    if (game != nullptr && button != nullptr && index >= 0 &&
+        index < static_cast<int>(game->PlaceableItems.size())) {
+        button->Consumed(game->PlaceableItems[static_cast<std::size_t>(index)]->QuantityOwned);
+    }
+}
+
+template <typename Button>
+void LevelManagerUI::ShowOwned(Button* button, int index, bool item) {
+    GameManager* game = GameManager::Instance;
+    if (game == nullptr || button == nullptr || button->AmountText() == nullptr || index < 0) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (item && i < game->PlaceableItems.size()) {
+        button->AmountText()->SetText(std::to_string(game->PlaceableItems[i]->QuantityOwned));
+    } else if (!item && i < game->SpecialAttacks.size()) {
+        button->AmountText()->SetText(std::to_string(game->SpecialAttacks[i]->QuantityOwned));
     }
 }
 

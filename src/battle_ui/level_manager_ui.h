@@ -90,6 +90,10 @@ public:
     void LevelStartBoostClicked();
     void CreativeGoBackButtonClicked();
 
+    // An item placed without the HUD (the player bot places at its own x):
+    // its button shows what is left.
+    void PlaceableItemPlacedElsewhere(int index);
+
     engine::Entity* CurrentPopup() const { return _currentPopup.Get(); }
     bool SpecialAttackContentEnabled() const { return _specialAttackContentEnabled; }
 
@@ -104,6 +108,9 @@ private:
     ButtonUnitUI* UnitButton(int index) const;
     LevelPlaceableItemUI* ItemButton(int index) const;
     void HandleBackKey();
+    // Writes the owned count of item (or special attack) index on button.
+    template <typename Button>
+    void ShowOwned(Button* button, int index, bool item);
     bool BackKeyBlocked() const;
 
     void OnSpecialCurrencyChanged(bool increased);

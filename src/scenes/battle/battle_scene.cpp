@@ -6,6 +6,7 @@
 #include "battle/level_manager.h"
 #include "battle/trigger_overlap_layer.h"
 #include "battle/units_crossed_tracker.h"
+#include "battle_ui/level_manager_ui.h"
 #include "core/level_data.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/render/camera.h"
@@ -78,7 +79,7 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     levelManager->SetLevelMaps(std::move(maps), std::move(creativeMaps));
     levelManager->MortarStrike = FindBattleTemplate(world, "cannon_shot");
     level->AddComponent<BattleRoads>();
-    BuildBattleHud(world, *level);
+    LevelManagerUI* hud = BuildBattleHud(world, *level);
     if (options.Record) {
         auto* monitor = level->AddComponent<BattleRunMonitor>();
         monitor->Record = options.Record;
@@ -91,6 +92,29 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     spawner->AddComponent<EnemyAI>()->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
 
     if (options.Autoplay) {
-        world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>();
+        auto* bot = world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>();
+        // The bot plays through the HUD, as a person would.
+        engine::Ref<LevelManagerUI> ui(hud);
+        bot->hands.SendUnit = [ui](int unit, int lane) {
+            LevelManager* level = LevelManager::Instance;
+            if (!ui || level == nullptr) {
+                return;
+            }
+            // A second tap on an already chosen unit would drop the choice.
+            if (level->SelectedUnit == nullptr || level->SelectedUnit != level->GetUnit(unit)) {
+                ui->ButtonUnitClicked(unit);
+            }
+            ui->ButtonLaneClicked(lane);
+        };
+        bot->hands.FireSpecialAttack = [ui](int attack) {
+            if (ui) {
+                ui->ButtonSpecialAttackClicked(attack);
+            }
+        };
+        bot->hands.ItemPlaced = [ui](int item) {
+            if (ui) {
+                ui->PlaceableItemPlacedElsewhere(item);
+            }
+        };
     }
 }
