@@ -365,9 +365,13 @@ TEST_F(BattleHud, AnAdThatCannotShowReplaysTheErrorToast) {
     hud->ShowRewardedAdLevelWonClicked();
     Step();
     EXPECT_TRUE(Shown("HUD/Toast"));
+    auto* toast = Find("HUD/Toast")->GetComponent<engine::ui::RectTransform>();
     RunSeconds(0.5);
+    const float start = 200.0f;
+    ASSERT_GT(toast->AnchoredPosition().y, start) << "drifting up";
     hud->ShowRewardedAdLevelTimeBasedBoostClicked();
-    EXPECT_TRUE(Shown("HUD/Toast")) << "shown again from the start";
+    EXPECT_TRUE(Shown("HUD/Toast"));
+    EXPECT_FLOAT_EQ(toast->AnchoredPosition().y, start) << "shown again from the start";
 }
 
 // Every text of the battle's screens exists in every language the game

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "menus/level_defeat_ui.h"
 #include "menus/level_pause_ui.h"
+#include "menus/level_screen_parts.h"
 #include "menus/level_victory_ui.h"
 #include "monetisation/popup_ad_watched_ui.h"
 #include "monetisation/popup_you_have_run_out_ui.h"
@@ -289,9 +290,8 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     engine::ui::Button* toggle =
         kit::IconButton(canvas, "SpecialDrawer", {0.0f, 1.0f}, {200.0f, -80.0f}, 112.0f,
                         palette::kOrange, "lightning", [ui] { ui->ButtonSpecialAttackClicked(); });
-    hud.ui._specialAttackIconRT = toggle->GetEntity()
-                                      .GetChild(toggle->GetEntity().ChildCount() - 1)
-                                      ->GetComponent<RectTransform>();
+    hud.ui._specialAttackIconRT =
+        toggle->GetEntity().FindChild("Icon")->GetComponent<RectTransform>();
 
     // The drawer slides in from the left edge under the band.
     RectTransform* drawer =
@@ -472,6 +472,15 @@ LevelTitle TitleBlock(engine::Entity* root, float y) {
     return t;
 }
 
+// The level name and difficulty texts of an end screen, wired into it.
+template <typename Screen>
+void AddTitleBlock(engine::Entity* root, float y, Screen& screen) {
+    const LevelTitle t = TitleBlock(root, y);
+    screen._textLevel = t.level;
+    screen._textDifficultyIcons = t.icons;
+    screen._textDifficulty = t.difficulty;
+}
+
 Image* Banner(engine::Entity* root, const char* name, float x) {
     RectTransform* rt = kit::Centre(root, name, {x, 60.0f}, {250.0f, 375.0f});
     auto* image = rt->GetEntity().AddComponent<Image>();
@@ -523,10 +532,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
     helmet->GetEntity().SetActive(false);
     victory->_helmet = helmet;
 
-    LevelTitle title = TitleBlock(root, 110.0f);
-    victory->_textLevel = title.level;
-    victory->_textDifficultyIcons = title.icons;
-    victory->_textDifficulty = title.difficulty;
+    AddTitleBlock(root, 110.0f, *victory);
 
     // The reward board: coins, and crystals on a first win that pays them.
     RectTransform* sign = kit::Centre(root, "RewardSign", {0.0f, -88.0f}, {560.0f, 150.0f});
@@ -570,7 +576,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
         root, "WatchAd", {0.5f, 0.5f}, {0.0f, -228.0f}, {640.0f, 104.0f}, palette::kBlue, "Level",
         "doubleReward", [ui] { ui->ShowRewardedAdLevelWonClicked(); });
     engine::Entity* adEntity = &ad->GetEntity();
-    Text* offer = adEntity->GetChild(adEntity->ChildCount() - 1)->GetComponent<Text>();
+    Text* offer = adEntity->FindChild("Label")->GetComponent<Text>();
     offer->GetEntity().GetComponent<RectTransform>()->Stretch({30.0f, 0.0f}, {250.0f, 0.0f});
     offer->SetFontSize(32.0f);
     offer->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
@@ -612,8 +618,7 @@ engine::Entity* BuildVictory(Hud& hud, engine::Entity* layer) {
         "continue", [victory] { victory->ContinueClicked(); });
     auto* nextImage = next->GetEntity().GetComponent<Image>();
     nextImage->SetColor(nextImage->GetColor().WithAlpha(0.0f));
-    Text* nextText =
-        next->GetEntity().GetChild(next->GetEntity().ChildCount() - 1)->GetComponent<Text>();
+    Text* nextText = next->GetEntity().FindChild("Label")->GetComponent<Text>();
     nextText->SetColor(nextText->GetColor().WithAlpha(0.0f));
     victory->_continueImage = nextImage;
     victory->_continueText = nextText;
@@ -630,10 +635,7 @@ engine::Entity* BuildDefeat(Hud& hud, engine::Entity* layer) {
     defeat->_playerBanner = Banner(root, "PlayerBanner", -610.0f);
     defeat->_enemyBanner = Banner(root, "EnemyBanner", 610.0f);
 
-    LevelTitle title = TitleBlock(root, 200.0f);
-    defeat->_textLevel = title.level;
-    defeat->_textDifficultyIcons = title.icons;
-    defeat->_textDifficulty = title.difficulty;
+    AddTitleBlock(root, 200.0f, *defeat);
 
     RectTransform* sign = kit::Centre(root, "DefeatSign", {0.0f, -30.0f}, {640.0f, 170.0f});
     kit::Board(sign, palette::kWoodDark, palette::kSlate, 8.0f);
@@ -653,12 +655,8 @@ engine::Entity* BuildDefeat(Hud& hud, engine::Entity* layer) {
                          }
                      });
     kit::LabelButton(root, "Home", {0.5f, 0.5f}, {170.0f, -230.0f}, {300.0f, 100.0f},
-                     palette::kBlue, "Level", "home", [&world = hud.world] {
-                         world.GetTime().SetTimeScale(1.0f);
-                         if (GameManager* game = GameManager::Instance) {
-                             game->LoadScene(GameManager::kMainMenuScene);
-                         }
-                     });
+                     palette::kBlue, "Level", "home",
+                     [&world = hud.world] { level_screen::LoadMainMenu(world); });
     defeat->_goBackCreativeButton = BackToEditor(root, ui, -400.0f);
     return root;
 }
@@ -669,10 +667,7 @@ engine::Entity* BuildPause(Hud& hud, engine::Entity* layer) {
                                        palette::kBlue, "Level", "paused");
     engine::Entity* root = frame.root;
     auto* pause = root->AddComponent<LevelPauseUI>();
-    LevelTitle title = TitleBlock(root, 200.0f);
-    pause->_textLevel = title.level;
-    pause->_textDifficultyIcons = title.icons;
-    pause->_textDifficulty = title.difficulty;
+    AddTitleBlock(root, 200.0f, *pause);
 
     engine::ui::Button* sound =
         kit::IconButton(root, "Sound", {0.5f, 0.5f}, {-110.0f, 30.0f}, 120.0f, palette::kWood,
@@ -681,7 +676,7 @@ engine::Entity* BuildPause(Hud& hud, engine::Entity* layer) {
         kit::IconButton(root, "Vibration", {0.5f, 0.5f}, {110.0f, 30.0f}, 120.0f, palette::kWood,
                         "vibrationOn", [pause] { pause->ToggleVibrationClicked(); });
     auto iconOf = [](engine::ui::Button* b) {
-        return b->GetEntity().GetChild(b->GetEntity().ChildCount() - 1)->GetComponent<Image>();
+        return b->GetEntity().FindChild("Icon")->GetComponent<Image>();
     };
     pause->_imageToggleSound = iconOf(sound);
     pause->_soundEnabledIcon = hud.sprites->Find("soundOn");
