@@ -78,11 +78,18 @@ Entity* Entity::FindChild(std::string_view path) const {
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
+        // Siblings may share a name when one of them is shown at a time (a
+        // map panel per faction): the active one wins, else the first.
         const Entity* next = nullptr;
         for (const auto& child : current->_children) {
             if (child->_name == name && !child->_destroyRequested) {
-                next = child.get();
-                break;
+                if (child->ActiveSelf()) {
+                    next = child.get();
+                    break;
+                }
+                if (next == nullptr) {
+                    next = child.get();
+                }
             }
         }
         if (next == nullptr) {

@@ -47,7 +47,8 @@ public:
     void SetParent(Entity* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return _children.size(); }
     Entity* GetChild(std::size_t index) const { return _children[index].get(); }
-    // Child by name or by a path of names ("Panel/Button"), active or not.
+    // Child by name or by a path of names ("Panel/Button"), active or not;
+    // of siblings sharing a name, the first active one, else the first.
     Entity* FindChild(std::string_view path) const;
     // Names from the scene root down to this entity, joined by '/'.
     std::string Path() const;

@@ -283,6 +283,21 @@ TEST_F(LifecycleTest, LookupsOnEntityParentsChildrenAndScene) {
     EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
 }
 
+TEST_F(LifecycleTest, APathThroughSiblingsOfOneNameTakesTheActiveOne) {
+    // One panel per faction, all named alike, one shown at a time.
+    Entity* map = World().CreateEntity("Map");
+    Entity* first = World().CreateEntity("Panel", map);
+    Entity* second = World().CreateEntity("Panel", map);
+    Entity* firstMarker = World().CreateEntity("0", first);
+    Entity* secondMarker = World().CreateEntity("0", second);
+    first->SetActive(false);
+    EXPECT_EQ(World().FindEntity("Map/Panel/0", true), secondMarker);
+    second->SetActive(false);
+    EXPECT_EQ(World().FindEntity("Map/Panel/0", true), firstMarker) << "none shown: the first";
+    first->SetActive(true);
+    EXPECT_EQ(World().FindEntity("Map/Panel/0"), firstMarker);
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPosition) {
     Entity* a = World().CreateEntity("A");
     a->GetTransform().SetLocalPosition({2, 0, 0});
