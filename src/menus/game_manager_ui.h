@@ -98,7 +98,9 @@ public:
     engine::Routine FixBlur();
 
     // Which screen is up, for scripts and reports: "start", "map", "army",
-    // "arena" or "starRewards" (the overlay wins over the screen under it).
+    // "arena" or "starRewards" (the overlay wins over the screen under it);
+    // screens are looked at in the back key's order, and "" when none of
+    // their overlays is shown.
     std::string_view ScreenName() const;
     // The server date the connectivity check brought, once it answered.
     std::optional<std::chrono::system_clock::time_point> CurrentDate() const {
