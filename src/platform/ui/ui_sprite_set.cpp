@@ -1,5 +1,6 @@
 #include "platform/ui/ui_sprite_set.h"
 
+#include "platform/core/parallel_for.h"
 #include "platform/render/sprite.h"
 
 #include <SDL.h>
@@ -106,6 +107,12 @@ const UiSprite* UiSpriteSet::AddBitmap(std::string name, std::unique_ptr<UiBitma
 
 std::unique_ptr<UiBitmap> UiSpriteSet::RasteriseSvg(const std::string& file, int width, int height,
                                                     std::string& error) {
+    // Missing art is the common fault; tell it without asking SDL.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file + ": cannot open (no such file)";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (rw == nullptr) {
         error = file + ": cannot open (" + SDL_GetError() + ")";
@@ -172,6 +179,32 @@ const UiSprite* UiSpriteSet::LoadSvg(std::string name, const std::string& file, 
         return nullptr;
     }
     return AddBitmap(std::move(name), std::move(bitmap), border, pixelsPerUnit);
+}
+
+std::vector<std::string> UiSpriteSet::LoadSvgs(const std::vector<SvgRequest>& requests) {
+    std::vector<std::unique_ptr<UiBitmap>> bitmaps(requests.size());
+    std::vector<std::string> errors(requests.size());
+    ParallelFor(
+        requests.size(),
+        [&](std::size_t i) {
+            const SvgRequest& r = requests[i];
+            if (Find(r.name) == nullptr) {
+                bitmaps[i] = RasteriseSvg(r.file, r.width, r.height, errors[i]);
+            }
+        },
+        // SDL keeps its error text per thread; threads it did not start must
+        // give it back.
+        [] { SDL_TLSCleanup(); });
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (bitmaps[i]) {
+            AddBitmap(requests[i].name, std::move(bitmaps[i]), requests[i].border,
+                      requests[i].pixelsPerUnit);
+        } else if (!errors[i].empty()) {
+            problems.push_back(std::move(errors[i]));
+        }
+    }
+    return problems;
 }
 
 const UiSprite* UiSpriteSet::AddAtlasSprite(const Sprite& sprite) {

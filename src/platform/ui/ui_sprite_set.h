@@ -50,6 +50,19 @@ public:
     // nine-slice borders in those pixels; nullptr and a message on failure.
     const UiSprite* LoadSvg(std::string name, const std::string& file, int width, int height,
                             RectOffset border, float pixelsPerUnit, std::string& error);
+    // One SVG of a batch: rasterised to width × height pixels, added as name.
+    struct SvgRequest {
+        std::string name;
+        std::string file;
+        int width = 0;
+        int height = 0;
+        RectOffset border{};
+        float pixelsPerUnit = 1.0f;
+    };
+    // Many SVGs at once, rasterised on every core and added in request
+    // order; names already present are kept as they are. Returns the
+    // problems met, one line each.
+    std::vector<std::string> LoadSvgs(const std::vector<SvgRequest>& requests);
     // A sprite of the game's atlases under its own name, drawn from its
     // atlas page (no copy of the pixels).
     const UiSprite* AddAtlasSprite(const Sprite& sprite);
