@@ -136,6 +136,11 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     return offset;
 }
 
+void ScrollRect::ContentShifted(Vec2 delta) {
+    _contentStartPosition += delta;
+    _previousPosition += delta;
+}
+
 void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     RectTransform* content = _content.Get();
     if (content == nullptr) {

@@ -13,10 +13,9 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 #include "platform/ui/pointer_event_data.h"
+#include "platform/ui/rect_transform.h"
 
 namespace engine::ui {
-
-class RectTransform;
 
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
@@ -84,6 +83,10 @@ protected:
     // How far the content must move to be back inside the bounds when
     // moved by delta; zero when it already is.
     Vec2 CalculateOffset(Vec2 delta) const;
+    // The content's anchored position changed by delta without the content
+    // moving on screen (its pivot moved): a drag in progress and the glide
+    // carry on from where the content really is instead of jumping back.
+    void ContentShifted(Vec2 delta);
 
 private:
     void SetNormalizedAxis(float value, int axis);

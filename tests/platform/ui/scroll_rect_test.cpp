@@ -80,6 +80,54 @@ TEST_F(Scrolling, WheelDownShowsWhatIsBelow) {
     EXPECT_NEAR(Y(), 2.0f * scroll->ScrollSensitivity(), 0.01f);
 }
 
+TEST_F(Scrolling, FingerDragsLikeTheMouse) {
+    using Kind = engine::InputEvent::Kind;
+    input.Enqueue(engine::InputEvent::Finger(Kind::FingerDown, 7, {960, 700}));
+    Step();
+    for (int i = 1; i <= 5; ++i) {
+        const Vec2 p{960.0f, 700.0f - 80.0f * static_cast<float>(i)};
+        input.Enqueue(engine::InputEvent::Finger(Kind::FingerMove, 7, p));
+        Step();
+    }
+    // Held from the first move, past the threshold: 320 pixels up since.
+    EXPECT_NEAR(Y(), 320.0f, 0.5f);
+    EXPECT_TRUE(scroll->Dragging());
+    input.Enqueue(engine::InputEvent::Finger(Kind::FingerUp, 7, {960, 300}));
+    Step();
+    EXPECT_FALSE(scroll->Dragging());
+}
+
+// Moves the content's pivot mid-drag without moving it on screen, as a
+// view that zooms around the pointer does.
+class PivotMovingScroll final : public ScrollRect {
+public:
+    void MovePivot(Vec2 pivot) {
+        engine::ui::RectTransform* c = Content();
+        const Vec2 before = c->AnchoredPosition();
+        const Vec2 shift = Vec2::Scale(pivot - c->Pivot(), c->Size());
+        c->SetPivot(pivot);
+        c->SetAnchoredPosition(before + shift);
+        ContentShifted(shift);
+    }
+};
+
+TEST_F(Scrolling, PivotMovedMidDragKeepsTheContentUnderTheFinger) {
+    scroll->SetEnabled(false);
+    auto* moving = scroll->GetEntity().AddComponent<PivotMovingScroll>();
+    moving->SetHorizontal(false);
+    moving->SetContent(content);
+    const float top = content->WorldRect().YMax();
+    Press({960, 700});
+    Move({960, 650});
+    Move({960, 600});
+    moving->MovePivot({0.5f, 0.5f});
+    EXPECT_NEAR(content->WorldRect().YMax() - top, 50.0f, 0.01f);
+    Move({960, 500});
+    // 150 pixels up since the drag took hold at the first move.
+    EXPECT_NEAR(content->WorldRect().YMax() - top, 150.0f, 0.01f);
+    Release({960, 500});
+}
+
 // A subclass takes over content moves, as the map's zooming view does.
 class RecordingScroll final : public ScrollRect {
 public:
