@@ -51,6 +51,10 @@ def fixed(v, digits):
     return "0" if s in ("-0", "") else s
 
 
+def pc(v):
+    return fixed(v * 100, 1) + "%"
+
+
 def pts_str(points):
     return " ".join(n(x) + " " + n(y) for x, y in points)
 
@@ -101,13 +105,14 @@ class Svg:
         self.el("line", x1=x1, y1=y1, x2=x2, y2=y2, **a)
 
     def lin(self, gid, stops, x1=0, y1=0, x2=0, y2=1):
-        """A linear gradient over each shape's box; stops are (offset, colour)."""
+        """A linear gradient over each shape's box; stops are (offset, colour). The ends are
+        written as percentages: the rasteriser reads bare fractions as user units."""
         if gid in self.ids:
             return "url(#%s)" % gid
         self.ids.add(gid)
         s = "".join('<stop offset="%s" stop-color="%s"/>' % (fixed(o, 3), c) for o, c in stops)
         self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
-                         % (gid, fixed(x1, 3), fixed(y1, 3), fixed(x2, 3), fixed(y2, 3), s))
+                         % (gid, pc(x1), pc(y1), pc(x2), pc(y2), s))
         return "url(#%s)" % gid
 
     def rad(self, gid, stops):
@@ -685,7 +690,7 @@ def draw_ground(svg, pal, rnd, clear):
 
 
 def draw_vignette(svg):
-    for w, op in ((16, 0.06), (40, 0.05), (70, 0.04), (110, 0.04), (160, 0.035), (220, 0.03), (290, 0.025)):
+    for w, op in [(12 + 26 * k, 0.022) for k in range(12)]:
         svg.rect(w / 2 - 4, w / 2 - 4, MAP_W - w + 8, MAP_H - w + 8, fill="none", stroke=SHADOW,
                  stroke_width=w, stroke_opacity=op)
 
@@ -1475,12 +1480,969 @@ def dwarves_map():
     return mm.finish(os.path.join(MENUS, "maps", "dwarves.svg"))
 
 
+# ---------------------------------------------------------------------------
+# Shared props: swords, axes, rims
+# ---------------------------------------------------------------------------
+
+INK = "#3B2A1A"
+GOLD = "#F2B632"
+GOLD_DARK = "#B07A10"
+GOLD_LIGHT = "#FFE08A"
+
+
+def frame_at(hx, hy, ang):
+    c, s = math.cos(ang), math.sin(ang)
+    return lambda u, v: (hx + c * u - s * v, hy + s * u + c * v)
+
+
+def sword(svg, hx, hy, ang, length, k=1.0, ink=INK, steel=("#E4EAF0", "#9AA8B8"), guard=GOLD, grip="#6A4426",
+          sw=None):
+    """A sword whose crossguard centre is at (hx, hy), the blade pointing along ang."""
+    at = frame_at(hx, hy, ang)
+    sw = sw if sw is not None else 3.0 * k
+    bw = 7 * k
+    tip = length
+    blade = [at(0, -bw), at(tip - 16 * k, -bw), at(tip, 0), at(tip - 16 * k, bw), at(0, bw)]
+    svg.poly(blade, fill=steel[1], stroke=ink, stroke_width=sw, stroke_linejoin="round")
+    svg.poly([at(0, -bw + 1 * k), at(tip - 16 * k, -bw + 1 * k), at(tip - 3 * k, 0), at(0, 0)], fill=steel[0])
+    svg.path(d_poly([at(6 * k, 0), at(tip - 22 * k, 0)], False), fill="none", stroke=steel[1], stroke_width=1.6 * k)
+    g = 22 * k
+    svg.poly([at(-5 * k, -7 * k), at(-5 * k, 7 * k), at(-8 * k, 0)], fill=grip)
+    svg.path(d_poly([at(-22 * k, 0), at(-4 * k, 0)], False), fill="none", stroke=ink, stroke_width=10 * k + sw, stroke_linecap="round")
+    svg.path(d_poly([at(-22 * k, 0), at(-4 * k, 0)], False), fill="none", stroke=grip, stroke_width=10 * k, stroke_linecap="round")
+    svg.path("".join(d_poly([at(-19 * k + 5 * i * k, -5 * k), at(-17 * k + 5 * i * k, 5 * k)], False) for i in range(3)),
+             fill="none", stroke=mix(grip, "#000000", 0.35), stroke_width=1.6 * k)
+    svg.poly([at(-3 * k, -g), at(3 * k, -g - 2 * k), at(5 * k, 0), at(3 * k, g + 2 * k), at(-3 * k, g), at(-1 * k, 0)],
+             fill=guard, stroke=ink, stroke_width=sw, stroke_linejoin="round")
+    svg.path(d_poly([at(0, -g + 3 * k), at(0, g - 3 * k)], False), fill="none", stroke=GOLD_LIGHT, stroke_width=1.6 * k,
+             stroke_opacity=0.8)
+    p = at(-28 * k, 0)
+    svg.circle(p[0], p[1], 7 * k, fill=guard, stroke=ink, stroke_width=sw)
+    svg.circle(p[0] - 2 * k, p[1] - 2 * k, 2.4 * k, fill=GOLD_LIGHT)
+
+
+def axe(svg, hx, hy, ang, length, k=1.0, ink=INK, sw=None):
+    """A battle axe: handle from (hx, hy) along ang, a bearded head near its end."""
+    at = frame_at(hx, hy, ang)
+    sw = sw if sw is not None else 3.0 * k
+    svg.path(d_poly([at(0, 0), at(length, 0)], False), fill="none", stroke=ink, stroke_width=11 * k + sw, stroke_linecap="round")
+    svg.path(d_poly([at(0, 0), at(length, 0)], False), fill="none", stroke="#8A5A30", stroke_width=11 * k, stroke_linecap="round")
+    svg.path(d_poly([at(4 * k, -2.5 * k), at(length - 4 * k, -2.5 * k)], False), fill="none", stroke="#B88450",
+             stroke_width=3 * k, stroke_linecap="round")
+    for u in (length * 0.12, length * 0.2):
+        svg.path(d_poly([at(u, -7 * k), at(u + 4 * k, 7 * k)], False), fill="none", stroke="#4A2E14", stroke_width=3.5 * k)
+    hu = length - 26 * k
+    head = [at(hu - 10 * k, -6 * k), at(hu - 22 * k, -30 * k), at(hu - 30 * k, -50 * k), at(hu + 8 * k, -56 * k),
+            at(hu + 32 * k, -50 * k), at(hu + 20 * k, -28 * k), at(hu + 12 * k, -6 * k)]
+    svg.poly(head, fill="#9AA8B8", stroke=ink, stroke_width=sw, stroke_linejoin="round")
+    svg.poly([at(hu - 6 * k, -10 * k), at(hu - 20 * k, -34 * k), at(hu - 26 * k, -47 * k), at(hu + 4 * k, -51 * k),
+              at(hu + 4 * k, -10 * k)], fill="#DDE4EC")
+    svg.path(d_poly([at(hu - 27 * k, -48 * k), at(hu + 8 * k, -53 * k), at(hu + 30 * k, -48 * k)], False), fill="none",
+             stroke="#F6F9FC", stroke_width=2.5 * k, stroke_linecap="round")
+    back = [at(hu - 4 * k, 6 * k), at(hu - 8 * k, 22 * k), at(hu + 8 * k, 26 * k), at(hu + 6 * k, 6 * k)]
+    svg.poly(back, fill="#7A8898", stroke=ink, stroke_width=sw, stroke_linejoin="round")
+    p = at(hu, 0)
+    svg.circle(p[0], p[1], 4 * k, fill=GOLD, stroke=ink, stroke_width=2 * k)
+
+
+def spear(svg, hx, hy, ang, length, k=1.0, ink=INK, sw=None):
+    at = frame_at(hx, hy, ang)
+    sw = sw if sw is not None else 3.0 * k
+    svg.path(d_poly([at(0, 0), at(length - 30 * k, 0)], False), fill="none", stroke=ink, stroke_width=9 * k + sw, stroke_linecap="round")
+    svg.path(d_poly([at(0, 0), at(length - 30 * k, 0)], False), fill="none", stroke="#9A6A3A", stroke_width=9 * k, stroke_linecap="round")
+    head = [at(length - 36 * k, -5 * k), at(length - 28 * k, -12 * k), at(length, 0), at(length - 28 * k, 12 * k), at(length - 36 * k, 5 * k)]
+    svg.poly(head, fill="#A9B8C8", stroke=ink, stroke_width=sw, stroke_linejoin="round")
+    svg.poly([at(length - 33 * k, -4 * k), at(length - 28 * k, -10 * k), at(length - 3 * k, 0), at(length - 33 * k, 0)], fill="#E4EAF0")
+    q = at(length - 36 * k, 0)
+    svg.circle(q[0], q[1], 5.5 * k, fill=GOLD, stroke=ink, stroke_width=2 * k)
+
+
+def soft_shadow(svg, cx, cy, rx, ry, op=0.3, steps=4):
+    """A soft-edged shadow from stacked translucent ellipses."""
+    for i in range(steps):
+        f = 1 - i / steps * 0.45
+        svg.ellipse(cx, cy, rx * f, ry * f, fill=SHADOW, fill_opacity=op / steps * 1.6)
+
+
+# ---------------------------------------------------------------------------
+# Level markers
+# ---------------------------------------------------------------------------
+
+def city_humans():
+    svg = Svg(240, 240)
+    o = "#2A2218"
+    soft_shadow(svg, 124, 202, 104, 20, 0.4)
+    stone = svg.lin("stone", [(0, "#D8D2C2"), (1, "#A8A294")], 0, 0, 1, 0.3)
+    # keep behind the wall
+    svg.rect(86, 58, 68, 90, fill=stone, stroke=o, stroke_width=4, stroke_linejoin="round")
+    svg.rect(122, 58, 32, 90, fill="#8E887A", fill_opacity=0.55)
+    svg.path("".join("M86 %dH154" % y for y in (76, 94, 112, 130)), fill="none", stroke="#8A8476", stroke_width=2)
+    svg.path("".join("M%d %dv18" % (x + (9 if (y // 18) % 2 else 0), y) for y in (58, 76, 94, 112, 130) for x in (98, 120, 142)),
+             fill="none", stroke="#8A8476", stroke_width=2)
+    svg.path("M80 60L120 12L160 60Z", fill="#3C6FC0", stroke=o, stroke_width=4, stroke_linejoin="round")
+    svg.path("M86 58L120 16L110 58Z", fill="#6FA0E6")
+    svg.path("M92 60h56", fill="none", stroke="#27508E", stroke_width=5)
+    svg.rect(114, 86, 12, 20, rx=6, fill="#2A2018", stroke=o, stroke_width=2)
+    svg.rect(116.5, 92, 7, 12, rx=3.5, fill="#F2B632")
+    svg.path("M120 14V-2", fill="none", stroke=o, stroke_width=3.5, stroke_linecap="round")
+    svg.path("M121 0C132 -4 140 6 152 2L150 18C139 22 131 12 121 16Z", fill="#3C7FD1", stroke=o, stroke_width=2.5,
+             stroke_linejoin="round")
+    svg.path("M132 5l3 5l-3 5l-3 -5Z", fill=GOLD)
+    # curtain wall
+    svg.rect(40, 128, 160, 72, fill=stone, stroke=o, stroke_width=4)
+    svg.rect(40, 128, 160, 10, fill="#E6E0D0")
+    svg.path("".join("M%d 120h14v10h-14Z" % x for x in range(44, 196, 24)), fill="#DCD6C6", stroke=o, stroke_width=3,
+             stroke_linejoin="round")
+    svg.path("".join("M40 %dH200" % y for y in (152, 176)), fill="none", stroke="#8A8476", stroke_width=2)
+    svg.path("".join("M%d %dv24" % (x + (10 if y == 152 else 0), y) for y in (128, 152, 176) for x in range(56, 200, 22)),
+             fill="none", stroke="#8A8476", stroke_width=2)
+    svg.rect(140, 128, 60, 72, fill="#6E6A5E", fill_opacity=0.3)
+    # gate
+    svg.path("M98 200V164C98 150 108 142 120 142C132 142 142 150 142 164V200Z", fill="#DCD6C6", stroke=o, stroke_width=4)
+    svg.path("M104 200V166C104 156 111 149 120 149C129 149 136 156 136 166V200Z", fill="#3A2414", stroke=o, stroke_width=2.5)
+    svg.path("M112 151V200M120 149V200M128 151V200M104 166H136M104 180H136", fill="none", stroke="#6A4A2A", stroke_width=2.5)
+    svg.path("M115 140h10l-2 8h-6Z", fill=GOLD, stroke=o, stroke_width=2)
+    # banners on the wall
+    for bx in (72, 160):
+        svg.path("M%d 140h18v30l-9 -6l-9 6Z" % bx, fill="#3C7FD1", stroke=o, stroke_width=2.5, stroke_linejoin="round")
+        svg.path("M%d 147l4 5l-4 5l-4 -5Z" % (bx + 9), fill=GOLD)
+    # side towers
+    for tx in (34, 206):
+        svg.rect(tx - 22, 100, 44, 100, fill=stone, stroke=o, stroke_width=4)
+        svg.rect(tx + 4, 100, 18, 100, fill="#6E6A5E", fill_opacity=0.35)
+        svg.path("".join("M%d %dH%d" % (tx - 22, y, tx + 22) for y in (124, 148, 172)), fill="none", stroke="#8A8476", stroke_width=2)
+        svg.rect(tx - 4, 128, 8, 16, rx=4, fill="#2A2018")
+        svg.rect(tx - 2, 133, 4, 9, rx=2, fill="#F2B632")
+        svg.path("M%d 102L%d 44L%d 102Z" % (tx - 28, tx, tx + 28), fill="#3C6FC0", stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.path("M%d 100L%d 48L%d 100Z" % (tx - 22, tx, tx - 8), fill="#6FA0E6")
+        svg.path("M%d 102H%d" % (tx - 24, tx + 24), fill="none", stroke="#27508E", stroke_width=5)
+        svg.path("M%d 44V28" % tx, fill="none", stroke=o, stroke_width=3)
+        svg.path("M%d 28l16 4l-16 5Z" % (tx + 1), fill=GOLD, stroke=o, stroke_width=2, stroke_linejoin="round")
+    svg.path("M14 200H226", fill="none", stroke=o, stroke_width=4, stroke_linecap="round")
+    svg.path("M22 206C60 212 180 212 218 206", fill="none", stroke="#6E8A4A", stroke_width=5, stroke_linecap="round",
+             stroke_opacity=0.6)
+    svg.save(os.path.join(MENUS, "city_humans.svg"))
+
+
+def city_orcs():
+    svg = Svg(240, 240)
+    o = "#22120A"
+    soft_shadow(svg, 124, 202, 106, 20, 0.42)
+    # hide tents behind the palisade
+    for tx, ty, w, h, c1, c2 in ((78, 132, 50, 98, "#C49A64", "#9A7044"), (160, 128, 58, 110, "#B0824E", "#84582E")):
+        svg.path("M%d %dL%d %d" % (tx - 6, ty - h - 14, tx + 8, ty - h + 20), fill="none", stroke=o, stroke_width=8, stroke_linecap="round")
+        svg.path("M%d %dL%d %d" % (tx - 6, ty - h - 14, tx + 8, ty - h + 20), fill="none", stroke="#6A4426", stroke_width=4, stroke_linecap="round")
+        svg.path("M%d %dL%d %d" % (tx + 10, ty - h - 10, tx - 4, ty - h + 20), fill="none", stroke="#6A4426", stroke_width=4, stroke_linecap="round")
+        svg.path("M%d %dL%d %dQ%d %d %d %dZ" % (tx, ty - h, tx + w, ty, tx, ty + 8, tx - w, ty), fill=c1, stroke=o, stroke_width=4,
+                 stroke_linejoin="round")
+        svg.path("M%d %dL%d %dQ%d %d %d %dZ" % (tx, ty - h, tx + w, ty, tx + w * 0.4, ty + 6, tx + 4, ty - 10), fill=c2)
+        svg.path("M%d %dL%d %dM%d %dL%d %d" % (tx - 4, ty - h + 30, tx - w * 0.5, ty - 6, tx + 6, ty - h + 40, tx + w * 0.45, ty - 10),
+                 fill="none", stroke=o, stroke_width=2, stroke_dasharray=None, stroke_opacity=0.6)
+        svg.path("M%d %dl%d %dl%d %dZ" % (tx - 14, ty - h * 0.45, 18, -4, -4, 16), fill="#D8B888", stroke=o, stroke_width=2)
+        svg.path("M%d %dq10 -6 20 0" % (tx - 12, ty - h * 0.2), fill="none", stroke="#6A1A10", stroke_width=4, stroke_linecap="round")
+    # the palisade
+    logs = []
+    x = 20
+    k = 0
+    rnd = random.Random(5)
+    while x < 220:
+        w = rnd.uniform(13, 17)
+        top = 128 + abs(x - 120) * 0.12 + rnd.uniform(-6, 6) - (8 if k % 2 else 0)
+        base = 200 - (1 - ((x - 120) / 100) ** 2) * -4
+        logs.append((x, w, top, base))
+        x += w - 1
+        k += 1
+    for x, w, top, base in logs:
+        if 104 < x + w / 2 < 136:
+            continue
+        col = "#8A5A30" if int(x) % 3 else "#7A4E26"
+        svg.path("M%s %sL%s %sL%s %sL%s %sL%s %sZ" % (n(x), n(base), n(x), n(top + 12), n(x + w / 2), n(top), n(x + w), n(top + 12),
+                                                     n(x + w), n(base)), fill=col, stroke=o, stroke_width=3, stroke_linejoin="round")
+        svg.path("M%s %sL%s %s" % (n(x + w * 0.3), n(top + 10), n(x + w * 0.3), n(base - 4)), fill="none", stroke="#B07A44",
+                 stroke_width=2.5, stroke_linecap="round")
+        svg.path("M%s %sL%s %sL%s %sZ" % (n(x + 2), n(top + 12), n(x + w / 2), n(top + 1), n(x + w / 2), n(top + 12)), fill="#C89860")
+    svg.path("M18 162Q120 172 222 162", fill="none", stroke=o, stroke_width=8, stroke_linecap="round")
+    svg.path("M18 162Q120 172 222 162", fill="none", stroke="#C8A070", stroke_width=4, stroke_linecap="round")
+    svg.path("M18 186Q120 194 222 186", fill="none", stroke=o, stroke_width=7, stroke_linecap="round")
+    svg.path("M18 186Q120 194 222 186", fill="none", stroke="#C8A070", stroke_width=3.5, stroke_linecap="round")
+    # gate gap with a fire glow and the skull totem
+    svg.path("M104 200V150H136V200Z", fill="#2A140A")
+    svg.circle(120, 188, 22, fill="#FF8A2A", fill_opacity=0.25)
+    svg.circle(120, 190, 12, fill="#FFB040", fill_opacity=0.35)
+    svg.rect(115, 96, 10, 108, rx=3, fill="#6A4426", stroke=o, stroke_width=3)
+    svg.path("M117 100V200", fill="none", stroke="#9A6A3A", stroke_width=2.5)
+    svg.path("M92 116Q120 128 148 116", fill="none", stroke=o, stroke_width=8, stroke_linecap="round")
+    svg.path("M92 116Q120 128 148 116", fill="none", stroke="#E6DCC2", stroke_width=4, stroke_linecap="round")
+    svg.path("M98 80C90 70 92 56 100 50C98 62 104 70 110 74Z M142 80C150 70 148 56 140 50C142 62 136 70 130 74Z",
+             fill="#E6DCC2", stroke=o, stroke_width=3, stroke_linejoin="round")
+    svg.path("M104 88C102 70 110 62 120 62C130 62 138 70 136 88C136 96 130 100 128 106H112C110 100 104 96 104 88Z",
+             fill="#EEE6D2", stroke=o, stroke_width=3.5, stroke_linejoin="round")
+    svg.path("M110 80a5 5 0 1 0 8 0Z M122 80a5 5 0 1 0 8 0Z", fill="#C8301A")
+    svg.ellipse(114, 83, 4.5, 5, fill="#22120A")
+    svg.ellipse(126, 83, 4.5, 5, fill="#22120A")
+    svg.path("M117 94l3 -5l3 5Z", fill="#22120A")
+    svg.path("M112 106v-5M116 106v-5M120 106v-5M124 106v-5M128 106v-5", fill="none", stroke=o, stroke_width=2)
+    svg.path("M108 66q6 -4 12 0", fill="none", stroke="#C8301A", stroke_width=3, stroke_linecap="round")
+    svg.path("M146 118l10 22l-8 -2l4 12", fill="none", stroke=o, stroke_width=2.5, stroke_linecap="round")
+    svg.path("M150 124l-4 10l8 6Z", fill="#C8452F", stroke=o, stroke_width=2, stroke_linejoin="round")
+    svg.path("M94 118l-10 22M90 122l4 14", fill="none", stroke=o, stroke_width=2.5, stroke_linecap="round")
+    svg.path("M86 124l-6 12l8 4Z", fill="#3A3A3A", stroke=o, stroke_width=2, stroke_linejoin="round")
+    svg.path("M14 200H226", fill="none", stroke=o, stroke_width=4, stroke_linecap="round")
+    svg.save(os.path.join(MENUS, "city_orcs.svg"))
+
+
+def city_dwarves():
+    svg = Svg(240, 240)
+    o = "#1A222C"
+    soft_shadow(svg, 122, 202, 108, 20, 0.42)
+    rock = [(10, 200), (14, 150), (30, 112), (52, 86), (70, 52), (96, 34), (122, 40), (148, 28), (176, 50), (196, 84),
+            (214, 110), (226, 152), (230, 200)]
+    svg.poly(rock, fill="#6A7A90", stroke=o, stroke_width=4, stroke_linejoin="round")
+    svg.poly([(10, 200), (14, 150), (30, 112), (52, 86), (70, 52), (96, 34), (122, 40), (120, 90), (80, 120), (60, 200)],
+             fill="#97A6BA")
+    svg.poly([(176, 50), (196, 84), (214, 110), (226, 152), (230, 200), (190, 200), (170, 120)], fill="#56647A")
+    svg.path("M40 140l18 -8M30 170l14 -4M196 130l14 10M190 168l20 6M150 60l10 14M80 70l-8 16", fill="none", stroke=o,
+             stroke_width=2.5, stroke_opacity=0.5, stroke_linecap="round")
+    svg.path("M38 120l12 -6M64 90l10 -10M60 150l12 -4", fill="none", stroke="#C8D4E2", stroke_width=3, stroke_linecap="round")
+    # snow on the crags
+    svg.path("M52 86L70 52L96 34L122 40L148 28L176 50L196 84L184 80L176 90L164 74L150 82L138 66L122 76L108 62L94 74L82 64L66 84Z",
+             fill="#F4F8FC", stroke=o, stroke_width=3, stroke_linejoin="round")
+    svg.path("M148 28L176 50L196 84L184 80L176 90L164 74L150 82Z", fill="#C2D2E4")
+    # the carved gate
+    svg.path("M60 200V110L120 80L180 110V200Z", fill="#8C96A4", stroke=o, stroke_width=4, stroke_linejoin="round")
+    svg.path("M60 110L120 80L180 110L170 116L120 92L70 116Z", fill="#B8C2CE")
+    svg.path("M70 200V120H86V200Z M154 200V120H170V200Z", fill="#A8B2BE", stroke=o, stroke_width=3)
+    svg.path("M74 124V196M158 124V196", fill="none", stroke="#D8E0E8", stroke_width=2.5)
+    svg.path("M66 120H90M150 120H174M66 196H90M150 196H174", fill="none", stroke=o, stroke_width=4, stroke_linecap="round")
+    svg.path("M94 200V134C94 120 106 112 120 112C134 112 146 120 146 134V200Z", fill="#3E4654", stroke=o, stroke_width=4)
+    svg.path("M120 114V200", fill="none", stroke=o, stroke_width=3)
+    svg.path("M100 200V136C100 126 108 119 117 118V200Z", fill="#545E6E")
+    svg.path("M123 118C132 119 140 126 140 136V200H123Z", fill="#485262")
+    # runes glowing on the door
+    runes = "M104 142l6 -8l6 8M107 152v14M104 160l6 -4M128 134v14l6 -6M126 156l8 8l-8 8M106 176h8l-4 8M128 180l6 6"
+    svg.path(runes, fill="none", stroke="#6FE0FF", stroke_width=6, stroke_opacity=0.3, stroke_linecap="round", stroke_linejoin="round")
+    svg.path(runes, fill="none", stroke="#BFF4FF", stroke_width=2.5, stroke_linecap="round", stroke_linejoin="round")
+    svg.circle(120, 100, 10, fill=GOLD, stroke=o, stroke_width=3)
+    svg.path("M114 100l6 -6l6 6l-6 6Z", fill="#8A5A10")
+    svg.path("M84 96L120 78L156 96", fill="none", stroke=GOLD, stroke_width=3, stroke_linecap="round")
+    # lanterns on the pillars
+    for lx in (78, 162):
+        svg.circle(lx, 136, 12, fill="#FFC040", fill_opacity=0.25)
+        svg.rect(lx - 5, 130, 10, 13, rx=2, fill="#FFE08A", stroke=o, stroke_width=2.5)
+        svg.path("M%d 130h14" % (lx - 7), fill="none", stroke=o, stroke_width=3, stroke_linecap="round")
+    svg.path("M40 200H200", fill="none", stroke=o, stroke_width=4, stroke_linecap="round")
+    svg.path("M86 200L80 214H160L154 200Z", fill="#A8B2BE", stroke=o, stroke_width=3, stroke_linejoin="round")
+    svg.path("M92 206H148", fill="none", stroke="#D8E0E8", stroke_width=2)
+    svg.save(os.path.join(MENUS, "city_dwarves.svg"))
+
+
+def city_sign():
+    """A plank in light greys: the game tints it brown (locked) or green (open)."""
+    svg = Svg(260, 84)
+    svg.path("M18 14C60 9 200 9 242 14C251 15 255 22 255 30V56C255 64 250 71 242 72C200 77 60 77 18 72C10 71 5 64 5 56V30C5 22 10 15 18 14Z",
+             fill="#6E6E6E", fill_opacity=0.35, transform=None)
+    svg.path("M16 8C60 3 200 3 244 8C252 9 256 16 256 24V54C256 62 251 68 244 69C200 74 60 74 16 69C9 68 4 62 4 54V24C4 16 9 9 16 8Z",
+             fill=svg.lin("plank", [(0, "#FFFFFF"), (0.55, "#F2F2F2"), (1, "#D6D6D6")]), stroke="#7C7C7C", stroke_width=4)
+    svg.path("M22 24C70 20 120 26 170 22C200 20 224 22 238 24M26 52C80 56 140 50 190 54C210 56 226 54 236 52"
+             "M40 38C60 36 76 40 92 38M178 40C198 38 214 42 232 40",
+             fill="none", stroke="#BDBDBD", stroke_width=2.5, stroke_linecap="round")
+    svg.ellipse(60, 46, 9, 4, fill="none", stroke="#C4C4C4", stroke_width=2)
+    svg.path("M16 12C60 7 200 7 244 12", fill="none", stroke="#FFFFFF", stroke_width=3, stroke_linecap="round")
+    svg.path("M10 60C12 64 14 66 18 66C60 71 200 71 242 66", fill="none", stroke="#A8A8A8", stroke_width=3, stroke_linecap="round")
+    for nx in (20, 240):
+        svg.circle(nx, 39, 5, fill="#8A8A8A", stroke="#5E5E5E", stroke_width=1.5)
+        svg.circle(nx - 1.5, 37.5, 1.8, fill="#E8E8E8")
+    svg.save(os.path.join(MENUS, "city_sign.svg"))
+
+
+def attack_icon():
+    svg = Svg(128, 128)
+    for r, c, op in ((62, "#E8401E", 0.12), (54, "#F0601E", 0.16), (46, "#FF7A22", 0.2), (38, "#FF9A30", 0.24), (28, "#FFC050", 0.3)):
+        svg.circle(64, 64, r, fill=c, fill_opacity=op)
+    sword(svg, 36, 92, -math.pi / 4, 74, 0.82, steel=("#F2F6FA", "#A4B2C2"))
+    sword(svg, 92, 92, -3 * math.pi / 4, 74, 0.82, steel=("#F2F6FA", "#A4B2C2"))
+    svg.circle(64, 38, 3, fill="#FFF4DC", fill_opacity=0.9)
+    svg.save(os.path.join(MENUS, "attack_icon.svg"))
+
+
+def star_plate():
+    svg = Svg(200, 110)
+    svg.rect(10, 16, 182, 88, rx=30, fill=SHADOW, fill_opacity=0.3)
+    svg.rect(6, 8, 188, 90, rx=30, fill="#3B2A1A", fill_opacity=0.78, stroke=GOLD, stroke_width=4)
+    svg.rect(13, 15, 174, 76, rx=24, fill="none", stroke="#8A6420", stroke_width=2)
+    svg.path("M34 18H166", fill="none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.18, stroke_linecap="round")
+    for cx in (6, 194):
+        svg.circle(cx, 53, 6, fill=GOLD, stroke="#6A4810", stroke_width=2)
+    svg.save(os.path.join(MENUS, "star_plate.svg"))
+
+
+# ---------------------------------------------------------------------------
+# Start menu
+# ---------------------------------------------------------------------------
+
+def ridge(rnd, x0, x1, base, amp, step, jag=0.5):
+    """Points of a mountain skyline from x0 to x1 around height base."""
+    pts = []
+    x = x0
+    up = True
+    while x <= x1 + step:
+        y = base - (amp * rnd.uniform(0.5, 1.0) if up else amp * rnd.uniform(0.0, 0.35) * jag)
+        pts.append((x, y))
+        x += step * rnd.uniform(0.6, 1.3)
+        up = not up
+    return pts
+
+
+def cloud(svg, x, y, w, rnd, op=0.92):
+    lobes = []
+    k = 5
+    for i in range(k):
+        t = i / (k - 1)
+        r = w * (0.16 + 0.12 * math.sin(t * math.pi)) * rnd.uniform(0.85, 1.15)
+        lobes.append((x - w / 2 + w * t, y - r * 0.5, r))
+    svg.path("".join(d_circle(a + 10, b + 14, r) for a, b, r in lobes), fill="#6A8AB0", fill_opacity=0.18)
+    svg.path("".join(d_circle(a, b, r) for a, b, r in lobes) + d_poly([(x - w / 2, y), (x + w / 2, y), (x + w / 2, y - w * 0.1),
+                                                                        (x - w / 2, y - w * 0.1)]),
+             fill="#DCE8F4", fill_opacity=op)
+    svg.path("".join(d_circle(a - r * 0.12, b - r * 0.16, r * 0.82) for a, b, r in lobes), fill="#FFFFFF", fill_opacity=op)
+
+
+def background():
+    svg = Svg(2400, 1440)
+    rnd = random.Random(77)
+    svg.rect(0, 0, 2400, 1440, fill=svg.lin("sky", [(0, "#4E92D4"), (0.35, "#8EC2EA"), (0.55, "#D8ECF2"), (0.7, "#FBE7BE"),
+                                                   (1, "#F6D49A")]))
+    # sun glow high on the right
+    for r, op in ((520, 0.06), (400, 0.08), (290, 0.1), (190, 0.14), (120, 0.2)):
+        svg.circle(1640, 420, r, fill="#FFF4C8", fill_opacity=op)
+    svg.circle(1640, 420, 70, fill="#FFF8DC")
+    svg.circle(1640, 420, 56, fill="#FFFFFF", fill_opacity=0.8)
+    for x, y, w in ((380, 210, 420), (980, 130, 360), (1980, 190, 460), (2300, 420, 300), (120, 470, 280), (1340, 300, 260)):
+        cloud(svg, x, y, w, rnd)
+    # far mountains fading into the haze
+    for base, amp, step, col, snow in ((700, 260, 150, "#9DB8D6", "#E6EFF8"), (760, 200, 120, "#86A6C8", "#DDE8F4")):
+        pts = ridge(rnd, -100, 2500, base, amp, step)
+        svg.path(d_poly([(-100, 1000)] + pts + [(2500, 1000)]), fill=col)
+        caps = []
+        for a, b, c in zip(pts, pts[1:], pts[2:]):
+            if b[1] < a[1] and b[1] < c[1] and base - b[1] > amp * 0.6:
+                caps.append(d_poly([b, (b[0] + (a[0] - b[0]) * 0.3, b[1] + (a[1] - b[1]) * 0.3 + 8),
+                                    (b[0] - 4, b[1] + (a[1] - b[1]) * 0.2 + 22),
+                                    (b[0] + (c[0] - b[0]) * 0.3, b[1] + (c[1] - b[1]) * 0.3 + 6)]))
+        svg.path("".join(caps), fill=snow)
+        svg.path("".join(d_poly([b, (b[0] + (c[0] - b[0]) * 0.5, (b[1] + c[1]) / 2), (b[0] + 6, base)]) for a, b, c in
+                         zip(pts, pts[1:], pts[2:]) if b[1] < a[1] and b[1] < c[1]), fill="#5E7EA8", fill_opacity=0.22)
+    pts = [(x, 800 - 40 * (0.5 + 0.5 * math.sin(x / 340.0 + 2))) for x in range(-100, 2600, 100)]
+    svg.path(d_smooth([(-100, 1500)] + pts + [(2600, 1500)]), fill="#B4CCC4")
+    # rolling hills, far to near
+    layers = [(860, 60, "#9CC27A", "#B8D898"), (930, 70, "#7FB05A", "#A2CC78"), (1030, 80, "#64A044", "#8CC260")]
+    for base, amp, col, lit in layers:
+        pts = [(x, base - amp * (0.5 + 0.5 * math.sin(x / 260.0 + base))) for x in range(-100, 2600, 100)]
+        svg.path(d_smooth([(-100, 1500)] + pts + [(2600, 1500)], close=True), fill=col)
+        svg.path(d_smooth([(x, y + 4) for x, y in pts], close=False), fill="none", stroke=lit, stroke_width=10, stroke_opacity=0.6)
+    # the castle on its hill to the right
+    mound = [(1380, 1060), (1470, 930), (1600, 830), (1760, 786), (1920, 786), (2080, 830), (2200, 920), (2290, 1060)]
+    svg.path(d_smooth(mound, False) + "Z", fill="#5A9638")
+    svg.path(d_smooth([(1380, 1060), (1470, 930), (1600, 830), (1760, 786), (1800, 800), (1660, 880), (1560, 1060)], False) + "Z",
+             fill="#8CC260", fill_opacity=0.6)
+    svg.path(d_smooth(mound[:-1], False), fill="none", stroke="#A8D878", stroke_width=8, stroke_opacity=0.5)
+    o = "#2E2A3A"
+    cx, cy = 1840, 790
+    stone, shade = "#D6D0C4", "#A29C90"
+    svg.ellipse(cx + 20, cy + 6, 240, 22, fill=SHADOW, fill_opacity=0.15)
+    svg.rect(cx - 170, cy - 80, 340, 86, fill=stone, stroke=o, stroke_width=4)
+    svg.rect(cx + 40, cy - 80, 130, 86, fill=shade, fill_opacity=0.55)
+    svg.path("".join("M%d %dh18v12h-18Z" % (x, cy - 92) for x in range(cx - 166, cx + 170, 30)), fill=stone, stroke=o,
+             stroke_width=3)
+    svg.rect(cx - 60, cy - 200, 120, 130, fill=stone, stroke=o, stroke_width=4)
+    svg.rect(cx + 10, cy - 200, 50, 130, fill=shade, fill_opacity=0.55)
+    svg.path("M%d %dL%d %dL%d %dZ" % (cx - 74, cy - 196, cx, cy - 300, cx + 74, cy - 196), fill="#3C6FC0", stroke=o,
+             stroke_width=4, stroke_linejoin="round")
+    svg.path("M%d %dL%d %dL%d %dZ" % (cx - 64, cy - 198, cx, cy - 292, cx - 18, cy - 198), fill="#6FA0E6")
+    svg.path("M%d %dV%d" % (cx, cy - 300, cy - 350), stroke=o, stroke_width=4)
+    svg.path("M%d %dC%d %d %d %d %d %dL%d %dC%d %d %d %d %d %dZ" % (cx + 2, cy - 348, cx + 20, cy - 356, cx + 34, cy - 338, cx + 58, cy - 346,
+                                                                   cx + 54, cy - 322, cx + 32, cy - 314, cx + 20, cy - 332, cx + 2, cy - 324),
+             fill="#C8452F", stroke=o, stroke_width=3, stroke_linejoin="round")
+    for tx, h in ((cx - 170, 170), (cx + 170, 150), (cx - 100, 120)):
+        svg.rect(tx - 32, cy - h, 64, h + 6, fill=stone, stroke=o, stroke_width=4)
+        svg.rect(tx + 6, cy - h, 26, h + 6, fill=shade, fill_opacity=0.55)
+        svg.path("M%d %dL%d %dL%d %dZ" % (tx - 42, cy - h + 4, tx, cy - h - 80, tx + 42, cy - h + 4), fill="#3C6FC0",
+                 stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.path("M%d %dL%d %dL%d %dZ" % (tx - 34, cy - h + 2, tx, cy - h - 72, tx - 10, cy - h + 2), fill="#6FA0E6")
+        svg.path("M%d %dV%d" % (tx, cy - h - 80, cy - h - 108), stroke=o, stroke_width=3)
+        svg.path("M%d %dl26 7l-26 8Z" % (tx + 1, cy - h - 108), fill=GOLD, stroke=o, stroke_width=2)
+        for wy in (cy - h + 40, cy - h + 90):
+            if wy < cy - 20:
+                svg.rect(tx - 7, wy, 14, 24, rx=7, fill="#2A2018")
+                svg.rect(tx - 4, wy + 8, 8, 14, rx=4, fill="#F2B632")
+    for wx in (cx - 30, cx + 14):
+        svg.rect(wx, cy - 168, 16, 28, rx=8, fill="#2A2018")
+        svg.rect(wx + 4, cy - 158, 8, 16, rx=4, fill="#F2B632")
+    svg.path("M%d %dV%dC%d %d %d %d %d %dV%dZ" % (cx - 26, cy + 6, cy - 34, cx - 26, cy - 54, cx + 26, cy - 54, cx + 26, cy - 34,
+                                                   cy + 6), fill="#3A2414", stroke=o, stroke_width=3)
+    for bx in (cx - 130, cx + 100):
+        svg.path("M%d %dh26v52l-13 -9l-13 9Z" % (bx, cy - 70), fill="#3C7FD1", stroke=o, stroke_width=3, stroke_linejoin="round")
+        svg.path("M%d %dl6 8l-6 8l-6 -8Z" % (bx + 13, cy - 60), fill=GOLD)
+    # a winding road up to the gate
+    road = catmull([(1100, 1480), (1200, 1300), (1450, 1150), (1680, 1040), (1760, 930), (cx, cy + 6)], 14)
+    m = len(road) - 1
+    for extra, col in ((10, "#8A6A40"), (0, "#D8B880")):
+        left = offset_line(road, lambda i: -(16 + 70 * (1 - i / m) ** 1.5) - extra * (1.2 - i / m))
+        right = offset_line(road, lambda i: (16 + 70 * (1 - i / m) ** 1.5) + extra * (1.2 - i / m))
+        svg.path(d_poly(left + list(reversed(right))), fill=col)
+    svg.path(d_poly(offset_line(road, -4)[:-4], False), fill="none", stroke="#ECD4A0", stroke_width=10, stroke_linecap="round",
+             stroke_opacity=0.7)
+    # near hills and foreground meadow
+    near = [(x, 1120 + 60 * math.sin(x / 300.0) + 30 * math.sin(x / 133.0)) for x in range(-100, 2600, 100)]
+    svg.rect(0, 1300, 2400, 140, fill="#3A7424")
+    svg.path(d_smooth([(-100, 1500)] + near + [(2600, 1500)]), fill=svg.lin("meadow", [(0, "#5A9A3A"), (1, "#3A7424")]))
+    svg.path(d_smooth([(x, y + 5) for x, y in near], False), fill="none", stroke="#8CC860", stroke_width=12, stroke_opacity=0.6)
+    near_road = road[: len(road) // 3]
+    mm = len(road) - 1
+    for extra, col in ((10, "#8A6A40"), (0, "#D8B880")):
+        left = offset_line(near_road, lambda i: -(16 + 70 * (1 - i / mm) ** 1.5) - extra * (1.2 - i / mm))
+        right = offset_line(near_road, lambda i: (16 + 70 * (1 - i / mm) ** 1.5) + extra * (1.2 - i / mm))
+        svg.path(d_poly(left + list(reversed(right))), fill=col)
+    # tree lines along the hills, softer with distance
+    def tree(x, y, s, col, lite, dark):
+        svg.ellipse(x + 14 * s, y + 2 * s, 28 * s, 8 * s, fill=SHADOW, fill_opacity=0.18)
+        svg.rect(x - 4 * s, y - 22 * s, 8 * s, 24 * s, fill="#5A3A22")
+        svg.path(d_circle(x - 12 * s, y - 34 * s, 18 * s) + d_circle(x + 12 * s, y - 34 * s, 18 * s) + d_circle(x, y - 50 * s, 22 * s),
+                 fill=col, stroke=dark, stroke_width=3 * s)
+        svg.path(d_circle(x - 8 * s, y - 54 * s, 12 * s) + d_circle(x - 16 * s, y - 38 * s, 9 * s), fill=lite)
+    for x in list(range(40, 560, 64)) + list(range(2060, 2400, 60)):
+        tree(x + rnd.uniform(-15, 15), 890 + rnd.uniform(-10, 25) + (0 if x < 1200 else 0), 0.7, "#5E9A56", "#8AC07A", "#3E6A44")
+    for x in list(range(-20, 420, 80)) + list(range(2140, 2460, 80)):
+        tree(x + rnd.uniform(-15, 15), 1150 + rnd.uniform(-10, 30), 1.5, "#3E8A2E", "#72B84A", "#1E4A18")
+    # banners on tall poles, framing the view
+    for px, col in ((300, "#C8452F"), (2100, "#3C7FD1")):
+        svg.ellipse(px + 20, 1282, 40, 10, fill=SHADOW, fill_opacity=0.25)
+        svg.rect(px - 7, 560, 14, 722, rx=5, fill="#6A4426", stroke=o, stroke_width=4)
+        svg.circle(px, 552, 14, fill=GOLD, stroke=o, stroke_width=4)
+        svg.path("M%d 600h150v8H%dZ" % (px - 75, px - 75), fill="#7A4E26", stroke=o, stroke_width=3)
+        svg.path("M%d 608h134v300l-67 -44l-67 44Z" % (px - 67), fill=col, stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.path("M%d 608h40v272l-40 28Z" % (px - 67), fill="#FFFFFF", fill_opacity=0.14)
+        svg.path("M%d 620h110v270l-55 -36l-55 36Z" % (px - 55), fill="none", stroke=GOLD, stroke_width=5, stroke_linejoin="round")
+        svg.path("M%d 700l34 30l-34 40l-34 -40Z" % px, fill=GOLD, stroke=o, stroke_width=3, stroke_linejoin="round")
+    # grass and flowers in the foreground
+    tuft = []
+    for _ in range(200):
+        x, y = rnd.uniform(0, 2400), rnd.uniform(1200, 1430)
+        tuft.append("M%d %dl-5 -14M%d %dl1 -18M%d %dl7 -12" % (x, y, x, y, x, y))
+    svg.path("".join(tuft), fill="none", stroke="#2E6A1E", stroke_width=4, stroke_linecap="round", stroke_opacity=0.7)
+    svg.path("".join(d_circle(rnd.uniform(0, 2400), rnd.uniform(1220, 1430), rnd.uniform(4, 7)) for _ in range(60)), fill="#F4E4C1")
+    svg.path("".join(d_circle(rnd.uniform(0, 2400), rnd.uniform(1220, 1430), rnd.uniform(4, 6)) for _ in range(40)), fill="#F2B632")
+    svg.path("".join(d_circle(rnd.uniform(0, 2400), rnd.uniform(1220, 1430), rnd.uniform(4, 6)) for _ in range(30)), fill="#E8392C")
+    svg.save(os.path.join(MENUS, "background.svg"))
+
+
+def title_banner():
+    """A red ribbon with gold edges over crossed swords and a crested shield; the
+    band x 170..930, y 90..210 stays plain for the title text."""
+    svg = Svg(1100, 300)
+    o = INK
+    # crossed swords behind everything
+    sword(svg, 400, 252, -0.62, 430, 1.8, ink=o)
+    sword(svg, 700, 252, math.pi + 0.62, 430, 1.8, ink=o)
+    # ribbon tails
+    for sgn in (-1, 1):
+        cx = 550 + sgn * 470
+        x_in, x_out = 550 + sgn * 380, 550 + sgn * 540
+        svg.path(d_poly([(x_in, 120), (x_out, 124), (x_out - sgn * 60, 180), (x_out, 236), (x_in, 232)]), fill=SHADOW,
+                 fill_opacity=0.25, transform="translate(6 8)")
+        svg.poly([(x_in, 120), (x_out, 124), (x_out - sgn * 60, 180), (x_out, 236), (x_in, 232)], fill="#8E2A1C", stroke=o,
+                 stroke_width=5, stroke_linejoin="round")
+        svg.poly([(x_in, 132), (x_out - sgn * 14, 135), (x_out - sgn * 62, 180), (x_in, 180)], fill="#A8362A")
+        svg.path(d_poly([(x_in, 134), (x_out - sgn * 18, 137)], False) + d_poly([(x_in, 220), (x_out - sgn * 18, 224)], False),
+                 fill="none", stroke=GOLD, stroke_width=4, stroke_opacity=0.8)
+        # the fold that tucks the tail under the band
+        svg.poly([(550 + sgn * 380, 232), (550 + sgn * 440, 232), (550 + sgn * 440, 252), (550 + sgn * 390, 258)], fill="#5E1A10",
+                 stroke=o, stroke_width=4, stroke_linejoin="round")
+    # main band
+    band = "M110 74C300 62 800 62 990 74L990 236C800 226 300 226 110 236Z"
+    svg.path(band, fill=SHADOW, fill_opacity=0.3, transform="translate(6 10)")
+    svg.path(band, fill=GOLD, stroke=o, stroke_width=6, stroke_linejoin="round")
+    svg.path("M124 86C300 75 800 75 976 86L976 224C800 215 300 215 124 224Z",
+             fill=svg.lin("ribbon", [(0, "#E0553A"), (0.5, "#C8452F"), (1, "#9A3020")]))
+    svg.path("M124 86C300 75 800 75 976 86", fill="none", stroke="#FFFFFF", stroke_width=5, stroke_opacity=0.25)
+    svg.path("M134 98C300 88 800 88 966 98", fill="none", stroke="#F08A6A", stroke_width=3, stroke_opacity=0.5)
+    svg.path("M124 224C300 215 800 215 976 224", fill="none", stroke="#6A1E12", stroke_width=4, stroke_opacity=0.5)
+    svg.path("M116 80C300 68 800 68 984 80M116 230C300 220 800 220 984 230", fill="none", stroke=GOLD_LIGHT,
+             stroke_width=2.5, stroke_opacity=0.8)
+    # gold studs along the edges, outside the text band
+    for x in range(150, 960, 50):
+        for y in (80, 230):
+            yy = y - (6 if y == 80 else 6) * (1 - ((x - 550) / 440.0) ** 2)
+            svg.circle(x, yy, 5, fill=GOLD_LIGHT, stroke="#8A5A10", stroke_width=2)
+    # end caps with gems
+    for sgn in (-1, 1):
+        x = 550 + sgn * 440
+        svg.path("M%d 70L%d 155L%d 240L%d 155Z" % (x, x + sgn * 34, x, x - sgn * 20), fill=GOLD, stroke=o, stroke_width=5,
+                 stroke_linejoin="round")
+        svg.circle(x + sgn * 4, 155, 14, fill="#3C7FD1", stroke=o, stroke_width=4)
+        svg.circle(x + sgn * 4 - 4, 150, 4.5, fill="#CFE4FA")
+    # gold laurels either side of the crest
+    for sgn in (-1, 1):
+        for k in range(5):
+            t = k / 4
+            lx = 550 + sgn * (58 + 86 * t)
+            ly = 60 - 26 * math.sin(t * math.pi * 0.8) + 8 * t
+            ang = math.degrees(-sgn * (0.5 + 0.5 * t)) + (180 if sgn < 0 else 0)
+            tr = "rotate(%s %s %s)" % (fixed(ang, 1), fixed(lx, 1), fixed(ly, 1))
+            svg.path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (fixed(lx - 18, 1), fixed(ly, 1), fixed(lx, 1), fixed(ly - 11, 1),
+                                                          fixed(lx + 18, 1), fixed(ly, 1), fixed(lx, 1), fixed(ly + 11, 1),
+                                                          fixed(lx - 18, 1), fixed(ly, 1)),
+                     fill=GOLD, stroke=o, stroke_width=3, stroke_linejoin="round", transform=tr)
+            svg.path("M%s %sQ%s %s %s %s" % (fixed(lx - 12, 1), fixed(ly, 1), fixed(lx, 1), fixed(ly - 5, 1), fixed(lx + 12, 1),
+                                              fixed(ly, 1)), fill="none", stroke="#A86A08", stroke_width=2, transform=tr)
+    # crest: a shield boss over the band's top edge, kept above y 90
+    svg.path("M550 2L606 14L602 56C598 76 578 88 550 96C522 88 502 76 498 56L494 14Z", fill=SHADOW, fill_opacity=0.3,
+             transform="translate(4 6)")
+    svg.path("M550 2L606 14L602 56C598 76 578 88 550 96C522 88 502 76 498 56L494 14Z", fill=GOLD, stroke=o, stroke_width=5,
+             stroke_linejoin="round")
+    svg.path("M550 12L596 22L593 55C590 71 574 80 550 86C526 80 510 71 507 55L504 22Z", fill="#2F5DA8")
+    svg.path("M550 12L596 22L593 55C590 71 574 80 550 86Z", fill="#1B3566", fill_opacity=0.5)
+    svg.circle(550, 46, 17, fill=GOLD, stroke=o, stroke_width=4)
+    svg.circle(550, 46, 8, fill=GOLD_LIGHT, stroke="#8A5A10", stroke_width=2)
+    svg.circle(546, 42, 3.5, fill="#FFFFFF", fill_opacity=0.8)
+    svg.path("M508 24L540 18L512 54Z", fill="#FFFFFF", fill_opacity=0.18)
+    svg.save(os.path.join(MENUS, "title_banner.svg"))
+
+
+def card_frame(svg, face):
+    """Dark carved wooden frame with gold corners around a face drawn by face(svg)."""
+    o = "#24160A"
+    svg.rect(14, 20, 420, 616, rx=36, fill=SHADOW, fill_opacity=0.35)
+    svg.rect(6, 6, 428, 624, rx=36, fill=svg.lin("wood", [(0, "#6E4626"), (0.5, "#583418"), (1, "#3E2410")], 0, 0, 0.3, 1),
+             stroke=o, stroke_width=5)
+    svg.rect(14, 14, 412, 608, rx=30, fill="none", stroke="#8A5A32", stroke_width=3)
+    # carved grooves and grain on the frame
+    svg.path("M60 22C140 18 300 26 380 22M60 614C140 618 300 610 380 614M22 80C18 200 26 440 22 560M418 80C422 200 414 440 418 560",
+             fill="none", stroke="#2E1A0A", stroke_width=3, stroke_opacity=0.5, stroke_linecap="round")
+    svg.path("M90 16C170 14 260 18 350 16M90 626C170 624 260 628 350 626", fill="none", stroke="#9A6A3E", stroke_width=2,
+             stroke_opacity=0.5, stroke_linecap="round")
+    svg.rect(30, 30, 380, 576, rx=20, fill=o)
+    face(svg)
+    svg.rect(32, 32, 376, 572, rx=18, fill="none", stroke="#B98A4E", stroke_width=3)
+    svg.rect(38, 38, 364, 560, rx=14, fill="none", stroke="#FFFFFF", stroke_width=1.5, stroke_opacity=0.35)
+    # gold corner pieces
+    for cx, cy, sx, sy in ((30, 30, 1, 1), (410, 30, -1, 1), (30, 606, 1, -1), (410, 606, -1, -1)):
+        def pt(u, v):
+            return (cx + sx * u, cy + sy * v)
+        leaf = [pt(-14, -14), pt(70, -14), pt(62, -2), pt(30, 4), pt(12, 12), pt(4, 30), pt(-2, 62), pt(-14, 70)]
+        svg.poly(leaf, fill=GOLD, stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.poly([pt(-8, -8), pt(58, -8), pt(28, -1), pt(8, 8), pt(-1, 28), pt(-8, 58)], fill=GOLD_LIGHT, fill_opacity=0.7)
+        svg.path(d_poly([pt(40, 2), pt(24, 8), pt(8, 24), pt(2, 40)], False), fill="none", stroke="#8A5A10", stroke_width=2.5)
+        c = pt(6, 6)
+        svg.circle(c[0], c[1], 9, fill="#C8452F", stroke=o, stroke_width=3)
+        svg.circle(c[0] - 2.5, c[1] - 2.5, 3, fill="#FFB8A0")
+        for u, v in ((48, -6), (-6, 48)):
+            q = pt(u, v)
+            svg.circle(q[0], q[1], 3.5, fill="#8A5A10")
+    # little carved diamonds mid-side
+    for x, y in ((220, 18), (220, 618), (18, 318), (422, 318)):
+        svg.path("M%d %dl10 -8l10 8l-10 8Z" % (x - 10, y), fill=GOLD, stroke=o, stroke_width=2.5)
+
+
+def parchment_face(svg, glow=True):
+    svg.rect(34, 34, 372, 568, rx=16, fill=svg.lin("parch", [(0, "#F8EACB"), (0.6, "#F0DDB4"), (1, "#E2C896")]))
+    if glow:
+        svg.ellipse(220, 220, 190, 190, fill=svg.rad("glow", [(0, "#FFFBEA"), (0.55, "#FAEDCB"), (1, "#F4E4BF")]))
+    # stains and fibres to make it look aged
+    rnd = random.Random(3)
+    svg.path("".join(d_smooth(blob(rnd.uniform(60, 380), rnd.uniform(400, 580), rnd.uniform(20, 50), rnd.uniform(10, 24), rnd, 8, 0.25))
+                     for _ in range(6)), fill="#D8BC88", fill_opacity=0.25)
+    svg.path("M34 60C80 50 120 70 150 58M290 580C330 590 370 576 406 584M40 430C60 426 90 432 110 428", fill="none",
+             stroke="#C8A878", stroke_width=2, stroke_opacity=0.6)
+    # the banner strip where the campaign plank and stars go
+    svg.path("M48 452C150 444 290 444 392 452L392 590C290 584 150 584 48 590Z", fill="#E2C896", fill_opacity=0.55)
+    svg.path("M60 448C150 440 290 440 380 448", fill="none", stroke="#B98A4E", stroke_width=3)
+    svg.path("M196 448l24 -12l24 12l-24 12Z", fill=GOLD, stroke="#8A5A10", stroke_width=2.5)
+    for x in (110, 330):
+        svg.path("M%d 446c12 -10 28 -10 40 0" % (x - 20), fill="none", stroke="#B98A4E", stroke_width=2.5)
+
+
+def faction_card():
+    svg = Svg(440, 640)
+    card_frame(svg, lambda s: parchment_face(s))
+    svg.save(os.path.join(MENUS, "faction_card.svg"))
+
+
+def card_plank():
+    """A light wooden plank: white in the game means untinted, so it keeps its own pale wood."""
+    svg = Svg(400, 110)
+    o = "#7A6248"
+    svg.path("M22 18C120 12 280 12 378 18C390 19 396 28 396 40V76C396 88 390 96 378 97C280 102 120 102 22 97C10 96 4 88 4 76V40C4 28 10 19 22 18Z",
+             fill=SHADOW, fill_opacity=0.25, transform="translate(2 6)")
+    svg.path("M22 10C120 4 280 4 378 10C390 11 396 20 396 32V72C396 84 390 92 378 93C280 98 120 98 22 93C10 92 4 84 4 72V32C4 20 10 11 22 10Z",
+             fill=svg.lin("plank", [(0, "#FFF6E6"), (0.5, "#F4E2C4"), (1, "#E2C8A0")]), stroke=o, stroke_width=4)
+    svg.path("M20 30C90 24 160 34 240 28C300 24 350 28 382 30M18 74C100 80 180 70 260 76C320 80 360 76 384 74"
+             "M60 52C90 48 120 54 150 50M250 54C290 50 320 56 350 52", fill="none", stroke="#D2B48A", stroke_width=2.5,
+             stroke_linecap="round")
+    svg.ellipse(300, 40, 12, 5, fill="none", stroke="#D2B48A", stroke_width=2)
+    svg.path("M22 14C120 8 280 8 378 14", fill="none", stroke="#FFFFFF", stroke_width=4, stroke_linecap="round", stroke_opacity=0.8)
+    svg.path("M10 80C12 86 16 88 22 89C120 94 280 94 378 89", fill="none", stroke="#C8A878", stroke_width=3, stroke_linecap="round")
+    for nx in (22, 378):
+        svg.circle(nx, 52, 6, fill="#A8927A", stroke="#6A5640", stroke_width=2)
+        svg.circle(nx - 2, 50, 2, fill="#F4ECE0")
+    svg.save(os.path.join(MENUS, "card_plank.svg"))
+
+
+def shield_weapons():
+    svg = Svg(360, 360)
+    soft_shadow(svg, 180, 330, 120, 16, 0.25)
+    axe(svg, 306, 318, -math.pi + 0.8, 340, 1.7)
+    sword(svg, 86, 274, -0.8, 262, 1.6)
+    svg.save(os.path.join(MENUS, "shield_weapons.svg"))
+
+
+def chain(svg, a, b, link=38):
+    """Heavy iron links from a to b, alternately face-on rings and edge-on bars."""
+    o = "#16181C"
+    ang = math.atan2(b[1] - a[1], b[0] - a[0])
+    ln = math.dist(a, b)
+    k = int(ln / (link * 0.78))
+    deg = math.degrees(ang)
+    svg.path(d_poly([(a[0] + 8, a[1] + 12), (b[0] + 8, b[1] + 12)], False), fill="none", stroke=SHADOW, stroke_width=26,
+             stroke_opacity=0.25)
+    for i in range(k + 1):
+        t = i / k
+        x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        tr = "rotate(%s %s %s)" % (fixed(deg, 1), fixed(x, 1), fixed(y, 1))
+        if i % 2 == 0:
+            svg.ellipse(x, y, link * 0.55, link * 0.36, fill="none", stroke=o, stroke_width=15, transform=tr)
+            svg.ellipse(x, y, link * 0.55, link * 0.36, fill="none", stroke="#6A7280", stroke_width=9, transform=tr)
+            svg.ellipse(x - 1, y - 2, link * 0.5, link * 0.3, fill="none", stroke="#B8C2CE", stroke_width=3, transform=tr)
+        else:
+            svg.rect(x - link * 0.55, y - 7, link * 1.1, 14, rx=7, fill="#5A626E", stroke=o, stroke_width=4, transform=tr)
+            svg.rect(x - link * 0.45, y - 4, link * 0.9, 4, rx=2, fill="#C8D0DA", transform=tr)
+
+
+def chainlock():
+    svg = Svg(440, 640)
+    chain(svg, (-10, 40), (450, 600))
+    chain(svg, (450, 40), (-10, 600))
+    o = "#16181C"
+    cx, cy = 220, 330
+    soft_shadow(svg, cx + 8, cy + 96, 90, 16, 0.35)
+    svg.path("M%d %dV%dC%d %d %d %d %d %dV%d" % (cx - 48, cy, cy - 60, cx - 48, cy - 128, cx + 48, cy - 128, cx + 48, cy - 60, cy),
+             fill="none", stroke=o, stroke_width=30, stroke_linecap="round")
+    svg.path("M%d %dV%dC%d %d %d %d %d %dV%d" % (cx - 48, cy, cy - 60, cx - 48, cy - 128, cx + 48, cy - 128, cx + 48, cy - 60, cy),
+             fill="none", stroke="#8A94A2", stroke_width=20, stroke_linecap="round")
+    svg.path("M%d %dV%dC%d %d %d %d %d %d" % (cx - 52, cy - 10, cy - 60, cx - 52, cy - 118, cx - 4, cy - 126, cx + 20, cy - 118),
+             fill="none", stroke="#D8E0E8", stroke_width=5, stroke_linecap="round")
+    svg.rect(cx - 86, cy - 30, 172, 140, rx=22, fill=svg.lin("lockbody", [(0, "#F6C84A"), (0.6, "#D89A1A"), (1, "#A86A08")]),
+             stroke=o, stroke_width=6)
+    svg.rect(cx - 76, cy - 20, 152, 18, rx=8, fill="#FFE08A", fill_opacity=0.6)
+    svg.path("M%d %dH%dM%d %dH%d" % (cx - 80, cy + 14, cx + 80, cx - 80, cy + 92, cx + 80), fill="none", stroke="#8A5A08",
+             stroke_width=4)
+    for x, y in ((cx - 68, cy - 6), (cx + 68, cy - 6), (cx - 68, cy + 96), (cx + 68, cy + 96)):
+        svg.circle(x, y, 6, fill="#FFE08A", stroke="#6A4808", stroke_width=2.5)
+    svg.circle(cx, cy + 44, 20, fill="#3A2A10", stroke="#6A4808", stroke_width=3)
+    svg.path("M%d %dl-10 34h20Z" % (cx, cy + 44), fill="#3A2A10")
+    svg.circle(cx, cy + 44, 9, fill="#1A1208")
+    svg.path("M%d %dh8l-1 26h-6Z" % (cx - 4, cy + 44), fill="#1A1208")
+    svg.save(os.path.join(MENUS, "chainlock.svg"))
+
+
+def helmet(svg, x, y, k):
+    """The golden crested arena helmet, centred at (x, y), k times its 64-unit icon."""
+    def P(px, py):
+        return "%s %s" % (fixed(x + (px - 32) * k, 1), fixed(y + (py - 32) * k, 1))
+    o = "#5A3A08"
+    sw = 3 * k
+    svg.path("M%s C%s %s %s C%s %s %s Z" % (P(7, 24), P(3, 11), P(17, 3), P(32, 3), P(47, 3), P(61, 11), P(57, 24)) +
+             "C%s %s %sZ" % (P(50, 18), P(14, 18), P(7, 24)), fill="#E09A10", stroke=o, stroke_width=sw, stroke_linejoin="round")
+    svg.path("M%s L%s M%s L%s M%s L%s" % (P(23, 17), P(25, 5.5), P(32, 16.5), P(32, 5), P(41, 17), P(39, 5.5)), fill="none",
+             stroke="#A86A08", stroke_width=2 * k, stroke_linecap="round")
+    svg.path("M%s C%s %s %s C%s %s %s L%s C%s %s %s L%s L%s L%s L%s L%s L%s L%s L%s L%s C%s %s %s Z" % (
+        P(12, 38), P(12, 25), P(20, 18), P(32, 18), P(44, 18), P(52, 25), P(52, 38), P(52, 53), P(52, 57), P(49, 59), P(46, 59),
+        P(38, 59), P(38, 44), P(45, 44), P(45, 37), P(19, 37), P(19, 44), P(26, 44), P(26, 59), P(18, 59), P(15, 59), P(12, 57),
+        P(12, 53)), fill="#F6B830", stroke=o, stroke_width=sw, stroke_linejoin="round")
+    svg.path("M%s L%s L%s L%s L%s L%s L%s L%s Z" % (P(19, 37), P(45, 37), P(45, 44), P(38, 44), P(38, 59), P(26, 59), P(26, 44),
+                                                    P(19, 44)), fill="#3A2A1E")
+    svg.path("M%s C%s %s %s L%s C%s %s %s Z" % (P(13, 29), P(20, 25), P(44, 25), P(51, 29), P(51.5, 33), P(44, 29), P(20, 29),
+                                                P(12.5, 33)), fill="#C9861C")
+    svg.ellipse(x + (23 - 32) * k, y + (23.5 - 32) * k, 6 * k, 2.5 * k, fill="#FFF3C4",
+                transform="rotate(-20 %s %s)" % (fixed(x + (23 - 32) * k, 1), fixed(y + (23.5 - 32) * k, 1)))
+    svg.rect(x + (15 - 32) * k, y + (40 - 32) * k, 3 * k, 8 * k, rx=1.5 * k, fill="#FFE08A")
+
+
+def arena_card():
+    def face(svg):
+        parchment_face(svg, glow=False)
+        # a sunset sky behind the colosseum
+        svg.rect(48, 48, 344, 360, rx=12, fill=svg.lin("arena_sky", [(0, "#F6C27A"), (0.6, "#FCE2A8"), (1, "#FFF2CC")]))
+        svg.circle(220, 250, 120, fill="#FFF6D8", fill_opacity=0.7)
+        o = "#3A2414"
+        # the colosseum: tiers of arches
+        svg.ellipse(220, 392, 168, 20, fill=SHADOW, fill_opacity=0.25)
+        wall = "M62 390V270C120 248 320 248 378 270V390Z"
+        svg.path(wall, fill=svg.lin("arena_stone", [(0, "#EAD2A4"), (1, "#C8A470")], 0, 0, 1, 0), stroke=o, stroke_width=4)
+        svg.path("M240 256C300 258 350 262 378 270V390H240Z", fill="#A8844E", fill_opacity=0.35)
+        for tier, (y0, h, n_) in enumerate(((276, 44, 8), (330, 52, 7))):
+            for k in range(n_):
+                x0 = 70 + k * (300 / n_) + 300 / n_ * 0.18
+                w = 300 / n_ * 0.64
+                svg.path("M%s %sV%sA%s %s 0 0 1 %s %sV%sZ" % (fixed(x0, 1), y0 + h, y0 + w / 2, fixed(w / 2, 1), fixed(w / 2, 1),
+                                                             fixed(x0 + w, 1), y0 + w / 2, y0 + h),
+                         fill="#5A3A22" if tier else "#7A5232", stroke=o, stroke_width=2.5)
+        svg.path("M62 270C120 248 320 248 378 270M62 326H378M62 390H378", fill="none", stroke=o, stroke_width=4)
+        svg.path("M64 262C120 240 320 240 376 262L378 270C320 248 120 248 62 270Z", fill="#F6E2B8", stroke=o, stroke_width=3)
+        # flags on the top rim
+        for fx, col in ((90, "#C8452F"), (160, "#3C7FD1"), (280, "#3C7FD1"), (350, "#C8452F")):
+            top = 200 + abs(fx - 220) * 0.1
+            svg.path("M%d %dV%d" % (fx, 256 - abs(fx - 220) * 0.05, top), fill="none", stroke=o, stroke_width=3)
+            svg.path("M%d %dl30 7l-30 9Z" % (fx + 1, top), fill=col, stroke=o, stroke_width=2, stroke_linejoin="round")
+        # the arena floor
+        svg.path("M48 392H392V408H48Z", fill="#E8C890")
+        helmet(svg, 220, 150, 2.6)
+        for x, y in ((120, 120), (330, 140), (300, 80), (140, 200)):
+            svg.path("M%d %dl4 10l10 4l-10 4l-4 10l-4 -10l-10 -4l10 -4Z" % (x, y - 14), fill="#FFFFFF", fill_opacity=0.85)
+        svg.rect(48, 48, 344, 360, rx=12, fill="none", stroke="#B98A4E", stroke_width=4)
+
+    svg = Svg(440, 640)
+    card_frame(svg, face)
+    svg.save(os.path.join(MENUS, "arena_card.svg"))
+
+
+def creative_card():
+    def face(svg):
+        parchment_face(svg, glow=False)
+        o = "#3A2414"
+        svg.ellipse(220, 240, 180, 170, fill=svg.rad("cglow", [(0, "#FFFBEA"), (1, "#F2E0B8")]))
+        # the workbench
+        svg.ellipse(224, 398, 170, 16, fill=SHADOW, fill_opacity=0.25)
+        svg.path("M70 392L84 350H356L370 392Z", fill="#8A5A30", stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.path("M70 392H370V408H70Z", fill="#6A4426", stroke=o, stroke_width=4)
+        svg.path("M90 362H350M80 378H360", fill="none", stroke="#B07A44", stroke_width=2.5)
+        # a sketch of a battlefield pinned on the bench
+        sheet = [(96, 116), (346, 100), (362, 330), (106, 346)]
+        svg.poly([(x + 6, y + 8) for x, y in sheet], fill=SHADOW, fill_opacity=0.25)
+        svg.poly(sheet, fill="#FBF2DC", stroke=o, stroke_width=3.5, stroke_linejoin="round")
+        lanes = "M116 180L346 166M120 240L350 226M124 298L354 284"
+        svg.path(lanes, fill="none", stroke="#6A8AB0", stroke_width=3, stroke_opacity=0.8)
+        svg.path("M132 160l10 -18l10 18Z M326 150l10 -18l10 18Z", fill="none", stroke="#5A4030", stroke_width=3, stroke_linejoin="round")
+        svg.path("M170 214q30 -30 70 -6l-8 -10M240 208l-10 6", fill="none", stroke="#C8452F", stroke_width=4, stroke_linecap="round",
+                 stroke_linejoin="round")
+        svg.path("M180 270q40 20 90 0M270 270l-12 -6M270 270l-8 10", fill="none", stroke="#3C7FD1", stroke_width=4,
+                 stroke_linecap="round", stroke_linejoin="round")
+        for x, y in ((160, 206), (200, 262), (290, 204), (310, 256)):
+            svg.circle(x, y, 7, fill="none", stroke="#5A4030", stroke_width=2.5)
+        svg.path("M228 150l8 8M236 150l-8 8", fill="none", stroke="#5A4030", stroke_width=3)
+        for x, y in ((104, 124), (340, 110)):
+            svg.circle(x, y, 6, fill="#C8452F", stroke=o, stroke_width=2)
+        # little flags stuck in the sketch
+        for fx, fy, col in ((150, 318, "#C8452F"), (318, 300, "#3C7FD1"), (244, 322, "#5BB33A")):
+            svg.path("M%d %dV%d" % (fx, fy, fy - 58), fill="none", stroke=o, stroke_width=4, stroke_linecap="round")
+            svg.path("M%d %dl34 9l-34 11Z" % (fx + 1, fy - 58), fill=col, stroke=o, stroke_width=2.5, stroke_linejoin="round")
+            svg.ellipse(fx + 4, fy + 2, 8, 3, fill=SHADOW, fill_opacity=0.3)
+        # hammer and brush crossed over the bench
+        at = frame_at(96, 392, -0.75)
+        svg.path(d_poly([at(0, 0), at(170, 0)], False), fill="none", stroke=o, stroke_width=18, stroke_linecap="round")
+        svg.path(d_poly([at(0, 0), at(170, 0)], False), fill="none", stroke="#B07A44", stroke_width=11, stroke_linecap="round")
+        svg.path(d_poly([at(6, -3), at(160, -3)], False), fill="none", stroke="#D8A870", stroke_width=3, stroke_linecap="round")
+        head = [at(150, -22), at(196, -22), at(200, 20), at(150, 22)]
+        svg.poly(head, fill="#8A94A2", stroke=o, stroke_width=4, stroke_linejoin="round")
+        svg.poly([at(154, -18), at(192, -18), at(193, -6), at(154, -6)], fill="#D8E0E8")
+        bt = frame_at(344, 396, -math.pi + 0.8)
+        svg.path(d_poly([bt(0, 0), bt(140, 0)], False), fill="none", stroke=o, stroke_width=14, stroke_linecap="round")
+        svg.path(d_poly([bt(0, 0), bt(140, 0)], False), fill="none", stroke="#C8452F", stroke_width=8, stroke_linecap="round")
+        svg.poly([bt(136, -9), bt(160, -9), bt(160, 9), bt(136, 9)], fill="#B8C0C8", stroke=o, stroke_width=3)
+        svg.path("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+            fixed(bt(160, -10)[0], 1), fixed(bt(160, -10)[1], 1), fixed(bt(180, -16)[0], 1), fixed(bt(180, -16)[1], 1),
+            fixed(bt(196, -6)[0], 1), fixed(bt(196, -6)[1], 1), fixed(bt(206, 0)[0], 1), fixed(bt(206, 0)[1], 1),
+            fixed(bt(196, 6)[0], 1), fixed(bt(196, 6)[1], 1), fixed(bt(180, 16)[0], 1), fixed(bt(180, 16)[1], 1),
+            fixed(bt(160, 10)[0], 1), fixed(bt(160, 10)[1], 1)), fill="#E8D2A8", stroke=o, stroke_width=3, stroke_linejoin="round")
+        tip = bt(200, 0)
+        svg.circle(tip[0], tip[1], 8, fill="#3C7FD1")
+        svg.path("M70 120q12 -20 24 0q-12 14 -24 0Z", fill="#F2B632", stroke=o, stroke_width=2)
+
+    svg = Svg(440, 640)
+    card_frame(svg, face)
+    svg.save(os.path.join(MENUS, "creative_card.svg"))
+
+
+def counter():
+    """A dark pill with a thin gold rim; its ends' detail stays within 36 units."""
+    svg = Svg(300, 80)
+    svg.rect(4, 10, 292, 66, rx=33, fill=SHADOW, fill_opacity=0.3)
+    svg.rect(3, 5, 294, 66, rx=33, fill="#2A1C10", fill_opacity=0.85, stroke=GOLD, stroke_width=3)
+    svg.rect(9, 11, 282, 54, rx=27, fill="none", stroke="#6A4A1C", stroke_width=2)
+    svg.rect(36, 14, 228, 8, rx=4, fill="#FFFFFF", fill_opacity=0.12)
+    svg.rect(36, 58, 228, 3, rx=1.5, fill="#000000", fill_opacity=0.25)
+    svg.save(os.path.join(MENUS, "counter.svg"))
+
+
+# ---------------------------------------------------------------------------
+# Interface icons (64 x 64: cream glyphs with a dark outline)
+# ---------------------------------------------------------------------------
+
+CREAM = "#FFF4D6"
+LINE = "#3A2A1E"
+
+
+def icon(name, draw):
+    svg = Svg(64, 64)
+    draw(svg)
+    svg.save(os.path.join(ICONS, name + ".svg"))
+
+
+def stroke2(svg, d, w, inner=CREAM, outer=LINE, cap="round"):
+    """A thick stroke with a dark outline: the outer stroke, then the inner one."""
+    svg.path(d, fill="none", stroke=outer, stroke_width=w + 6, stroke_linecap=cap, stroke_linejoin="round")
+    svg.path(d, fill="none", stroke=inner, stroke_width=w, stroke_linecap=cap, stroke_linejoin="round")
+
+
+def icon_settings(svg):
+    pts = []
+    teeth = 8
+    for k in range(teeth * 4):
+        a = math.tau * k / (teeth * 4) - math.pi / 2
+        r = 28 if (k % 4) in (1, 2) else 21
+        pts.append((32 + math.cos(a) * r, 32 + math.sin(a) * r))
+    svg.poly(pts, fill=CREAM, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.circle(32, 32, 13, fill="#D8C8A8", stroke=LINE, stroke_width=3)
+    svg.circle(32, 32, 6.5, fill=LINE)
+    svg.path("M15 22C17 17 21 13 26 11", fill="none", stroke="#FFFFFF", stroke_width=3, stroke_linecap="round")
+
+
+def icon_gift(svg):
+    svg.path("M31 18C24 6 12 8 14 15C15 19 24 19 31 18Z M33 18C40 6 52 8 50 15C49 19 40 19 33 18Z", fill=GOLD, stroke=LINE,
+             stroke_width=3, stroke_linejoin="round")
+    svg.path("M30 17C25 12 19 11 18 14M34 17C39 12 45 11 46 14", fill="none", stroke="#A86A08", stroke_width=2)
+    svg.rect(10, 30, 44, 28, rx=3, fill="#D8543C", stroke=LINE, stroke_width=3)
+    svg.rect(6, 18, 52, 14, rx=3, fill="#E8664A", stroke=LINE, stroke_width=3)
+    svg.path("M27 18H37V58H27Z", fill=GOLD, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.rect(29.5, 20, 3, 36, fill=GOLD_LIGHT)
+    svg.rect(10, 30, 44, 4, fill="#8E2A1C", fill_opacity=0.5)
+    svg.path("M10 22H22", fill="none", stroke="#FFB8A0", stroke_width=3, stroke_linecap="round")
+
+
+def icon_army(svg):
+    sword(svg, 16, 48, -math.pi / 4, 40, 0.5, ink=LINE, sw=2.5)
+    sword(svg, 48, 48, -3 * math.pi / 4, 40, 0.5, ink=LINE, sw=2.5)
+    svg.path("M32 14L50 20V34C50 46 42 53 32 58C22 53 14 46 14 34V20Z", fill=CREAM, stroke=LINE, stroke_width=3,
+             stroke_linejoin="round")
+    svg.path("M32 19L45 23.5V34C45 43 39.5 48.5 32 52.5Z", fill="#3C7FD1")
+    svg.path("M32 19L19 23.5V34C19 43 24.5 48.5 32 52.5Z", fill="#C8452F")
+    svg.path("M32 19V52.5", fill="none", stroke=LINE, stroke_width=2)
+    svg.circle(32, 34, 5, fill=GOLD, stroke=LINE, stroke_width=2)
+
+
+def icon_creative(svg):
+    at = frame_at(12, 54, -math.pi / 4)
+    stroke2(svg, d_poly([at(0, 0), at(38, 0)], False), 6, inner="#C8894A")
+    svg.poly([at(34, -10), at(48, -10), at(48, 10), at(34, 10)], fill="#B8C2CC", stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.poly([at(36, -7), at(46, -7), at(46, -2), at(36, -2)], fill="#FFFFFF")
+    bt = frame_at(54, 54, -3 * math.pi / 4)
+    stroke2(svg, d_poly([bt(0, 0), bt(28, 0)], False), 5, inner="#D8543C")
+    svg.poly([bt(27, -4.5), bt(33, -4.5), bt(33, 4.5), bt(27, 4.5)], fill="#B8C2CC", stroke=LINE, stroke_width=2.5)
+    tip = [bt(33, -5), bt(40, -6), bt(48, -2), bt(50, 0), bt(48, 2), bt(40, 6), bt(33, 5)]
+    svg.poly(tip, fill=CREAM, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    q = bt(47, 0)
+    svg.circle(q[0], q[1], 3.5, fill="#3C7FD1")
+
+
+def icon_globe(svg):
+    svg.circle(32, 32, 25, fill=CREAM, stroke=LINE, stroke_width=3.5)
+    svg.path("M14 24C20 22 26 26 24 32C22 38 28 40 26 46C22 46 16 40 14 34Z M36 12C42 14 46 20 42 24C38 26 40 32 46 32C50 32 54 28 56 26"
+             "C57 32 56 38 52 44C48 42 46 38 40 40C36 42 36 50 38 56C34 57 30 57 28 56",
+             fill="#8CCB5E", fill_opacity=0.9)
+    svg.path("M32 7C22 16 22 48 32 57C42 48 42 16 32 7Z M7 32H57M11 19H53M11 45H53", fill="none", stroke=LINE, stroke_width=2.5)
+    svg.circle(32, 32, 25, fill="none", stroke=LINE, stroke_width=3.5)
+    svg.path("M15 20C18 15 22 12 27 10", fill="none", stroke="#FFFFFF", stroke_width=3, stroke_linecap="round")
+
+
+def icon_analytics(svg):
+    svg.path("M8 56H57", fill="none", stroke=LINE, stroke_width=5, stroke_linecap="round")
+    for x, h, col in ((11, 16, CREAM), (25, 28, CREAM), (39, 40, GOLD)):
+        svg.rect(x, 54 - h, 12, h, rx=2, fill=col, stroke=LINE, stroke_width=3)
+        svg.rect(x + 2.5, 56 - h, 3, h - 6, rx=1.5, fill="#FFFFFF", fill_opacity=0.7)
+    svg.path("M10 30L24 20L34 24L50 8", fill="none", stroke=LINE, stroke_width=8, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M10 30L24 20L34 24L50 8", fill="none", stroke="#5BB33A", stroke_width=4, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M42 6L54 4L52 16Z", fill="#5BB33A", stroke=LINE, stroke_width=2.5, stroke_linejoin="round")
+
+
+def icon_tutorial(svg):
+    svg.path("M32 18C24 12 14 11 5 13V52C14 50 24 51 32 57C40 51 50 50 59 52V13C50 11 40 12 32 18Z", fill="#8A5A34", stroke=LINE,
+             stroke_width=3, stroke_linejoin="round")
+    svg.path("M32 16C25 10 16 9 9 10V48C16 47 25 48 32 53Z", fill=CREAM, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.path("M32 16C39 10 48 9 55 10V48C48 47 39 48 32 53Z", fill="#F0E0BC", stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.path("M14 20C19 19 24 20 28 22M14 28C19 27 24 28 28 30M14 36C19 35 24 36 28 38M36 22C40 20 45 19 50 20M36 30C40 28 45 27 50 28",
+             fill="none", stroke="#A88A64", stroke_width=2.5, stroke_linecap="round")
+    svg.path("M42 10V30L46 26L50 30V9", fill="#D8543C", stroke=LINE, stroke_width=2.5, stroke_linejoin="round")
+
+
+def star_pts(cx, cy, r1, r2, k=5, rot=-math.pi / 2):
+    return [(cx + math.cos(rot + math.pi * i / k) * (r1 if i % 2 == 0 else r2),
+             cy + math.sin(rot + math.pi * i / k) * (r1 if i % 2 == 0 else r2)) for i in range(2 * k)]
+
+
+def icon_chest(svg):
+    svg.path("M8 30C8 16 18 10 32 10C46 10 56 16 56 30Z", fill=GOLD, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.path("M14 28C14 19 21 15 32 15", fill="none", stroke=GOLD_LIGHT, stroke_width=3, stroke_linecap="round")
+    svg.rect(8, 30, 48, 26, rx=3, fill="#E0A020", stroke=LINE, stroke_width=3)
+    svg.path("M20 11V56M44 11V56", fill="none", stroke=LINE, stroke_width=3)
+    svg.path("M17 12.5V54M41 12.5V54", fill="none", stroke="#B07A10", stroke_width=4)
+    svg.rect(8, 30, 48, 5, fill="#A86A08", fill_opacity=0.6)
+    svg.poly(star_pts(32, 42, 11, 4.8), fill=CREAM, stroke=LINE, stroke_width=2.5, stroke_linejoin="round")
+    svg.path("M11 38V50", fill="none", stroke=GOLD_LIGHT, stroke_width=2.5, stroke_linecap="round")
+
+
+def icon_back(svg):
+    svg.path("M40 11 L19 32 L40 53", fill="none", stroke=LINE, stroke_width=18, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M40 11 L19 32 L40 53", fill="none", stroke=CREAM, stroke_width=12, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M42 11 L38 9 L26 21 L29 24 Z", fill="#FFFFFF")
+
+
+def icon_check(svg):
+    svg.path("M11 33 L26 48 L54 16", fill="none", stroke=LINE, stroke_width=18, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M11 33 L26 48 L54 16", fill="none", stroke="#5BB33A", stroke_width=11, stroke_linecap="round", stroke_linejoin="round")
+    svg.path("M12 31 L15 29 L25 39 L24 42 Z M47 19 L51 15 L53 17 L49 21 Z", fill="#A8E27A")
+
+
+def icon_store(svg):
+    svg.path("M22 22V16C22 6 42 6 42 16V22", fill="none", stroke=LINE, stroke_width=9, stroke_linecap="round")
+    svg.path("M22 22V16C22 6 42 6 42 16V22", fill="none", stroke="#C8894A", stroke_width=4, stroke_linecap="round")
+    svg.path("M10 20H54L57 56C57 58 56 59 54 59H10C8 59 7 58 7 56Z", fill=CREAM, stroke=LINE, stroke_width=3, stroke_linejoin="round")
+    svg.path("M10 20H54L54.6 27H9.4Z", fill="#D8543C", stroke=LINE, stroke_width=2.5, stroke_linejoin="round")
+    svg.circle(32, 42, 10, fill=GOLD, stroke=LINE, stroke_width=2.5)
+    svg.path("M32 36V48M28.5 39.5C29 37.5 35 37.5 35.5 40C36 43 28 41.5 28.5 44.5C29 47 35 47 35.5 45", fill="none", stroke="#8A5A10",
+             stroke_width=2, stroke_linecap="round")
+    svg.path("M13 31V52", fill="none", stroke="#FFFFFF", stroke_width=3, stroke_linecap="round")
+
+
+def icon_map(svg):
+    svg.poly([(6, 14), (22, 8), (42, 14), (58, 8), (58, 50), (42, 56), (22, 50), (6, 56)], fill=CREAM, stroke=LINE, stroke_width=3,
+             stroke_linejoin="round")
+    svg.poly([(22, 8), (42, 14), (42, 56), (22, 50)], fill="#E8D6AE")
+    svg.path("M22 8V50M42 14V56", fill="none", stroke=LINE, stroke_width=2.5)
+    svg.path("M12 46C16 38 22 40 26 34C30 28 36 34 40 28C43 24 46 24 48 22", fill="none", stroke="#C8452F", stroke_width=3,
+             stroke_linecap="round", stroke_dasharray=None)
+    for k in range(1, 4):
+        pass
+    svg.path("M46 15l7 7M53 15l-7 7", fill="none", stroke="#C8452F", stroke_width=3.5, stroke_linecap="round")
+    svg.path("M10 22c3 -3 6 -3 8 0M28 20l4 -5l4 5Z", fill="#5BB33A", stroke=LINE, stroke_width=1.5)
+    svg.circle(12, 46, 3, fill="#C8452F", stroke=LINE, stroke_width=1.5)
+
+
+ICON_SET = [("settings", icon_settings), ("gift", icon_gift), ("army", icon_army), ("creative", icon_creative),
+            ("globe", icon_globe), ("analytics", icon_analytics), ("tutorial", icon_tutorial), ("chest", icon_chest),
+            ("back", icon_back), ("check", icon_check), ("store", icon_store), ("map", icon_map)]
+
+
 def main():
     maps = []
     for name, fn in (("Humans", humans_map), ("Orcs", orcs_map), ("Dwarves", dwarves_map)):
         levels = fn()
         maps.append(dict(faction=name, art="menus/maps/" + name.lower(), size=[MAP_W, MAP_H],
                          levels=[[int(x), int(y)] for x, y in levels]))
+    for fn in (city_humans, city_orcs, city_dwarves, city_sign, attack_icon, star_plate, background, title_banner,
+               faction_card, card_plank, shield_weapons, chainlock, arena_card, creative_card, counter):
+        fn()
+    for name, draw in ICON_SET:
+        icon(name, draw)
     os.makedirs(os.path.join(CONTENT, "menus"), exist_ok=True)
     with open(os.path.join(CONTENT, "menus", "maps.json"), "w") as f:
         f.write('{"maps": [\n' + ",\n".join(
