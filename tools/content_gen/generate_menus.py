@@ -690,7 +690,7 @@ def draw_ground(svg, pal, rnd, clear):
 
 
 def draw_vignette(svg):
-    for w, op in [(12 + 26 * k, 0.022) for k in range(12)]:
+    for w, op in [(8 + 8 * k, 0.008) for k in range(36)]:
         svg.rect(w / 2 - 4, w / 2 - 4, MAP_W - w + 8, MAP_H - w + 8, fill="none", stroke=SHADOW,
                  stroke_width=w, stroke_opacity=op)
 
@@ -1316,8 +1316,33 @@ def snow_patches(mm, count):
         x, y = rnd.uniform(0, MAP_W), rnd.uniform(0, MAP_H)
         r = rnd.uniform(90, 260)
         d.append(d_smooth(blob(x, y, r, r * 0.5, rnd, 10, 0.25)))
-    svg.path("".join(d), fill="#F2F6FA", fill_opacity=0.55)
-    svg.path("".join(d[: count // 2]), fill="#FFFFFF", fill_opacity=0.4)
+    moss = []
+    for _ in range(count // 2):
+        x, y = rnd.uniform(0, MAP_W), rnd.uniform(0, MAP_H)
+        r = rnd.uniform(120, 300)
+        moss.append(d_smooth(blob(x, y, r, r * 0.55, rnd, 10, 0.25)))
+    svg.path("".join(moss), fill="#7E9A84", fill_opacity=0.35)
+    svg.path("".join(d), fill="#5E6E7E", fill_opacity=0.25, transform="translate(10 14)")
+    svg.path("".join(d), fill="#F2F6FA", fill_opacity=0.85)
+    svg.path("".join(d[: count // 2]), fill="#FFFFFF", fill_opacity=0.6)
+
+
+def flowers(mm, clusters, colours):
+    """Little meadow flowers in clusters, one path a colour."""
+    rnd = mm.rnd
+    dots = {c: [] for c in colours}
+    for _ in range(clusters * 4):
+        if clusters <= 0:
+            break
+        cx, cy = rnd.uniform(100, MAP_W - 100), rnd.uniform(100, MAP_H - 100)
+        if not mm.clear.free(cx, cy, 50):
+            continue
+        clusters -= 1
+        col = rnd.choice(colours)
+        for _ in range(rnd.randint(5, 9)):
+            dots[col].append(d_circle(cx + rnd.uniform(-40, 40), cy + rnd.uniform(-22, 22), rnd.uniform(3.5, 5.5)))
+    for col, d in dots.items():
+        mm.svg.path("".join(d), fill=col, stroke="#2E5A1C", stroke_width=1.5)
 
 
 HUMANS_PAL = dict(
@@ -1369,8 +1394,9 @@ def humans_map():
     mm.forests(40, (50, 110), [(tree_round, 3), (bushes, 2)], density=0.8)
     mm.scatter(40, rock, (0.7, 1.2), 26, 24)
     mm.scatter(70, bushes, (0.8, 1.2), 18, 20)
-    svg.path(tufts(mm.rnd, (60, 60, MAP_W - 60, MAP_H - 60), 650, 2.2, mm.clear), fill="none", stroke="#3E7A26",
+    svg.path(tufts(mm.rnd, (60, 60, MAP_W - 60, MAP_H - 60), 450, 2.2, mm.clear), fill="none", stroke="#3E7A26",
              stroke_width=3, stroke_linecap="round", stroke_opacity=0.7)
+    flowers(mm, 55, ("#FFF4DC", "#F2B632", "#E8392C", "#B07AE0"))
     return mm.finish(os.path.join(MENUS, "maps", "humans.svg"))
 
 
@@ -1472,7 +1498,7 @@ def dwarves_map():
                  (0.25, 0.4))
     mm.draw_paths()
     mm.scatter(5, mine, (1.35, 1.5), 75, 100)
-    mm.forests(40, (110, 280), [(lambda L, x, y, s, p, r: tree_pine(L, x, y, s, p, r, True), 5), (rock, 1)], density=0.9)
+    mm.forests(40, (110, 280), [(lambda L, x, y, s, p, r: tree_pine(L, x, y, s, p, r, True), 5), (rock, 1)], density=0.8)
     mm.scatter(60, rock, (0.7, 1.3), 26, 24)
     mm.scatter(30, lambda L, x, y, s, p, r: tree_pine(L, x, y, s, p, r, True), (0.8, 1.1), 24, 60)
     svg.path(tufts(rnd, (60, 60, MAP_W - 60, MAP_H - 60), 400, 2.0, mm.clear), fill="none", stroke="#4E6460",
