@@ -1605,15 +1605,15 @@ def city_humans():
     svg.path("".join("M86 %dH154" % y for y in (76, 94, 112, 130)), fill="none", stroke="#8A8476", stroke_width=2)
     svg.path("".join("M%d %dv18" % (x + (9 if (y // 18) % 2 else 0), y) for y in (58, 76, 94, 112, 130) for x in (98, 120, 142)),
              fill="none", stroke="#8A8476", stroke_width=2)
-    svg.path("M80 60L120 12L160 60Z", fill="#3C6FC0", stroke=o, stroke_width=4, stroke_linejoin="round")
-    svg.path("M86 58L120 16L110 58Z", fill="#6FA0E6")
+    svg.path("M80 60L120 24L160 60Z", fill="#3C6FC0", stroke=o, stroke_width=4, stroke_linejoin="round")
+    svg.path("M88 58L120 28L111 58Z", fill="#6FA0E6")
     svg.path("M92 60h56", fill="none", stroke="#27508E", stroke_width=5)
     svg.rect(114, 86, 12, 20, rx=6, fill="#2A2018", stroke=o, stroke_width=2)
     svg.rect(116.5, 92, 7, 12, rx=3.5, fill="#F2B632")
-    svg.path("M120 14V-2", fill="none", stroke=o, stroke_width=3.5, stroke_linecap="round")
-    svg.path("M121 0C132 -4 140 6 152 2L150 18C139 22 131 12 121 16Z", fill="#3C7FD1", stroke=o, stroke_width=2.5,
+    svg.path("M120 26V6", fill="none", stroke=o, stroke_width=3.5, stroke_linecap="round")
+    svg.path("M121 8C132 4 140 14 152 10L150 26C139 30 131 20 121 24Z", fill="#3C7FD1", stroke=o, stroke_width=2.5,
              stroke_linejoin="round")
-    svg.path("M132 5l3 5l-3 5l-3 -5Z", fill=GOLD)
+    svg.path("M134 12l3 5l-3 5l-3 -5Z", fill=GOLD)
     # curtain wall
     svg.rect(40, 128, 160, 72, fill=stone, stroke=o, stroke_width=4)
     svg.rect(40, 128, 160, 10, fill="#E6E0D0")
