@@ -63,10 +63,12 @@ void GameManagerUI::Start() {
         engine::Log().error("Main menu: no game manager; the menu shows its scene state");
         return;
     }
-    _specialCurrencyChanged =
-        game->OnSpecialCurrencyChanged.Subscribe([this](bool) { WriteCounters(); });
-    _regularCurrencyChanged =
-        game->OnRegularCurrencyChanged.Subscribe([this](bool) { WriteCounters(); });
+    _specialCurrencyChanged = game->OnSpecialCurrencyChanged.Subscribe([this, game](bool) {
+        level_screen::SetText(_specialCurrencyText, std::to_string(game->SpecialCurrencyAmount()));
+    });
+    _regularCurrencyChanged = game->OnRegularCurrencyChanged.Subscribe([this, game](bool) {
+        level_screen::SetText(_regularCurrencyText, std::to_string(game->RegularCurrencyAmount()));
+    });
     _starRewardClaimed =
         game->OnStarRewardClaimed.Subscribe([this] { UpdateStarRewardNotification(); });
 
@@ -165,7 +167,7 @@ void GameManagerUI::SocialMediaClicked(std::string_view name) {
 void GameManagerUI::ButtonOpenURL(std::string_view url) {
     auto* device = GetWorld().GetService<engine::Device>();
     if (device == nullptr) {
-        engine::Log().error("Main menu: no device to open {}", url);
+        engine::Log().error("Main menu: no device to open a link");
         return;
     }
     // A refused or failed link is already logged by the device; the menu stays as it is.
