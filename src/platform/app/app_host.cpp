@@ -86,13 +86,36 @@ public:
     explicit Host(AppHost& app) : _app(app) {}
 
     void TapReference(Vec2 p) override {
+        if (Input* input = _app._world->GetService<Input>()) {
+            InputScript(*input).Tap(ToScreen(*input, p));
+        }
+    }
+    void PointerReference(int finger, PointerPhase phase, Vec2 p) override {
         Input* input = _app._world->GetService<Input>();
         if (input == nullptr) {
             return;
         }
-        const Vec2 screen{p.x * static_cast<float>(input->ScreenWidth()) / kReference.x,
-                          p.y * static_cast<float>(input->ScreenHeight()) / kReference.y};
-        InputScript(*input).Tap(screen);
+        const Vec2 screen = ToScreen(*input, p);
+        if (finger == 0) {
+            input->Enqueue(InputEvent::MouseMove(screen));
+            if (phase == PointerPhase::Down) {
+                input->Enqueue(InputEvent::MouseDown(screen));
+            } else if (phase == PointerPhase::Up) {
+                input->Enqueue(InputEvent::MouseUp(screen));
+            }
+            return;
+        }
+        using Kind = InputEvent::Kind;
+        const Kind kind = phase == PointerPhase::Down ? Kind::FingerDown
+                          : phase == PointerPhase::Up ? Kind::FingerUp
+                                                      : Kind::FingerMove;
+        input->Enqueue(InputEvent::Finger(kind, kScriptedFingers - finger, screen));
+    }
+    void WheelReference(Vec2 p, float clicks) override {
+        if (Input* input = _app._world->GetService<Input>()) {
+            input->Enqueue(InputEvent::MouseMove(ToScreen(*input, p)));
+            input->Enqueue(InputEvent::Wheel(clicks));
+        }
     }
     ElementState FindElement(const std::string& path) override {
         if (!_app._elementFinder) {
@@ -120,6 +143,14 @@ public:
     void Quit() override { _app._quit = true; }
 
 private:
+    // Scripted fingers count down from here, clear of the ids SDL's fingers get.
+    static constexpr std::int64_t kScriptedFingers = -1;
+
+    static Vec2 ToScreen(const Input& input, Vec2 p) {
+        return {p.x * static_cast<float>(input.ScreenWidth()) / kReference.x,
+                p.y * static_cast<float>(input.ScreenHeight()) / kReference.y};
+    }
+
     AppHost& _app;
 };
 

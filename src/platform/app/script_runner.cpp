@@ -21,6 +21,9 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
         _status = Status::Finished;
         return _status;
     }
+    if (_gesture) {
+        return ContinueGesture(now, host);
+    }
     const ScriptStep& step = _steps[_next];
     if (_stepBegan < 0.0) {
         _stepBegan = now;
@@ -79,6 +82,30 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
             host.TapReference(e.centre);
             break;
         }
+        case ScriptStep::Action::Drag: {
+            Gesture drag;
+            drag.fingers.resize(1);
+            if (!Locate(step, step.element, step.point, host, drag.fingers[0].from) ||
+                !Locate(step, step.toElement, step.toPoint, host, drag.fingers[0].to)) {
+                return _status;
+            }
+            drag.seconds = step.duration;
+            BeginGesture(std::move(drag), now, host);
+            return _status;
+        }
+        case ScriptStep::Action::Wheel:
+            host.WheelReference(step.point, step.amount);
+            break;
+        case ScriptStep::Action::Pinch: {
+            const Vec2 start{kPinchHalfSpread, 0.0f};
+            const Vec2 end = start * step.amount;
+            Gesture pinch;
+            pinch.fingers = {{1, step.point - start, step.point - end},
+                             {2, step.point + start, step.point + end}};
+            pinch.seconds = step.duration;
+            BeginGesture(std::move(pinch), now, host);
+            return _status;
+        }
         case ScriptStep::Action::Back:
             host.PressBack();
             break;
@@ -93,6 +120,54 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
             host.Quit();
             break;
     }
+    return Done(now);
+}
+
+bool ScriptRunner::Locate(const ScriptStep& step, const std::string& element, Vec2 point,
+                          ScriptHost& host, Vec2& out) {
+    if (element.empty()) {
+        out = point;
+        return true;
+    }
+    const auto e = host.FindElement(element);
+    if (!e.found) {
+        Fail(step, fmt::format("no element \"{}\"", element));
+        return false;
+    }
+    if (!e.shown) {
+        Fail(step, fmt::format("element \"{}\" is hidden", element));
+        return false;
+    }
+    out = e.centre;
+    return true;
+}
+
+void ScriptRunner::BeginGesture(Gesture gesture, double now, ScriptHost& host) {
+    gesture.began = now;
+    for (const Gesture::Finger& f : gesture.fingers) {
+        host.PointerReference(f.id, ScriptHost::PointerPhase::Down, f.from);
+    }
+    _gesture = std::move(gesture);
+}
+
+ScriptRunner::Status ScriptRunner::ContinueGesture(double now, ScriptHost& host) {
+    Gesture& g = *_gesture;
+    if (!g.arrived) {
+        // The last move lands exactly on the end; the fingers lift a frame later.
+        const double elapsed = now - g.began;
+        const bool last = elapsed + 1e-9 >= g.seconds;
+        const float t = last ? 1.0f : static_cast<float>(elapsed / g.seconds);
+        for (const Gesture::Finger& f : g.fingers) {
+            host.PointerReference(f.id, ScriptHost::PointerPhase::Move,
+                                  last ? f.to : Vec2::Lerp(f.from, f.to, t));
+        }
+        g.arrived = last;
+        return _status;
+    }
+    for (const Gesture::Finger& f : g.fingers) {
+        host.PointerReference(f.id, ScriptHost::PointerPhase::Up, f.to);
+    }
+    _gesture.reset();
     return Done(now);
 }
 
