@@ -166,7 +166,23 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::OnBecameActive(Entity* e) {
+    // The whole tree that this activation wakes is active before any of its
+    // hooks runs, so a parent's OnEnable can start routines and effects on
+    // its children. Hooks then run parents first, in hierarchy order.
+    MarkActiveInHierarchy(e);
+    RunActivationHooks(e);
+}
+
+void World::MarkActiveInHierarchy(Entity* e) {
     e->_activeInHierarchy = true;
+    for (const auto& child : e->_children) {
+        if (child->_activeSelf && !child->_activeInHierarchy) {
+            MarkActiveInHierarchy(child.get());
+        }
+    }
+}
+
+void World::RunActivationHooks(Entity* e) {
     if (!e->_deferHooks) {
         for (std::size_t i = 0; i < e->_components.size(); ++i) {
             if (!e->_activeInHierarchy) {
@@ -179,9 +195,11 @@ void World::OnBecameActive(Entity* e) {
         if (!e->_activeInHierarchy) {
             return;
         }
+        // A child hidden by a hook above is skipped; one shown by a hook
+        // already ran its own hooks, and running them again does nothing.
         Entity* child = e->_children[i].get();
-        if (child->_activeSelf && !child->_activeInHierarchy) {
-            OnBecameActive(child);
+        if (child->_activeInHierarchy) {
+            RunActivationHooks(child);
         }
     }
 }

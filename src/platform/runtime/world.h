@@ -149,6 +149,8 @@ private:
     friend class SceneManager;
 
     void OnBecameActive(Entity* e);
+    void MarkActiveInHierarchy(Entity* e);
+    void RunActivationHooks(Entity* e);
     void OnBecameInactive(Entity* e);
     void ActivateComponent(Component* c);
     void RegisterComponent(Component* c);

@@ -298,6 +298,46 @@ TEST_F(LifecycleTest, APathThroughSiblingsOfOneNameTakesTheActiveOne) {
     EXPECT_EQ(World().FindEntity("Map/Panel/0"), firstMarker);
 }
 
+TEST_F(LifecycleTest, AParentsOnEnableSeesItsShownChildrenActiveAndCanStartTheirRoutines) {
+    // A card that starts its children's effects when it is shown.
+    struct Effect final : engine::Component {
+        engine::Routine Run() {
+            ++runs;
+            co_return;
+        }
+        int runs = 0;
+    };
+    struct Card final : engine::Component {
+        void OnEnable() override {
+            shownChildActive = shown->ActiveInHierarchy();
+            hiddenChildActive = hidden->ActiveInHierarchy();
+            effect->StartRoutine(effect->Run());
+            hiddenEffect->StartRoutine(hiddenEffect->Run());
+        }
+        Entity* shown = nullptr;
+        Entity* hidden = nullptr;
+        Effect* effect = nullptr;
+        Effect* hiddenEffect = nullptr;
+        bool shownChildActive = false;
+        bool hiddenChildActive = true;
+    };
+    Entity* root = World().CreateEntity("Card");
+    root->SetActive(false);
+    auto* card = root->AddComponent<Card>();
+    card->shown = World().CreateEntity("Shown", World().CreateEntity("Row", root));
+    card->effect = card->shown->AddComponent<Effect>();
+    card->hidden = World().CreateEntity("Hidden", root);
+    card->hidden->SetActive(false);
+    card->hiddenEffect = card->hidden->AddComponent<Effect>();
+
+    root->SetActive(true);
+    EXPECT_TRUE(card->shownChildActive);
+    EXPECT_FALSE(card->hiddenChildActive);
+    Step();
+    EXPECT_EQ(card->effect->runs, 1);
+    EXPECT_EQ(card->hiddenEffect->runs, 0) << "routines never run on hidden entities";
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPosition) {
     Entity* a = World().CreateEntity("A");
     a->GetTransform().SetLocalPosition({2, 0, 0});
