@@ -102,6 +102,10 @@ void StartupManager::ExitScene(bool dataSuccesfullyLoaded) {
         }
         next = GameManager::kMainMenuScene;
     }
+    if (_enterInstead) {
+        _enterInstead();
+        return;
+    }
     if (game != nullptr) {
         game->LoadScene(next);
     } else {

@@ -11,6 +11,8 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 
+#include <functional>
+
 namespace engine {
 class Entity;
 }
@@ -19,6 +21,10 @@ class StartupManager final : public engine::Component {
 public:
     // The sign-in-failed window, hidden at start; its retry button calls RetryClicked.
     void SetSignInFailedWindow(engine::Entity* window);
+    // A run started straight into a battle still loads the stored progress
+    // first; once start-up is done, enter is called in place of entering the
+    // main menu or the tutorial.
+    void SetEnterInstead(std::function<void()> enter) { _enterInstead = std::move(enter); }
 
     void Start() override;
     void OnDestroy() override;
@@ -36,6 +42,7 @@ private:
     void ExitScene(bool dataSuccesfullyLoaded);
 
     engine::Ref<engine::Entity> _googlePlayGamesSignInFailedWindow;
+    std::function<void()> _enterInstead;
 
     engine::Subscription _dataPopulated;
     engine::Subscription _saveError;

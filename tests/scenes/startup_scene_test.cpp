@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     // The program's set-up: data folder, settings, deployment values, the
     // catalogue with the managers that hold it, then the start-up scenes; runs until start-up has
     // left scene 0 (or gives up).
-    void Boot(double seconds = 5.0) {
+    void Boot(double seconds = 5.0, std::function<void()> enterInstead = {}) {
         World().AddService(std::make_unique<engine::DataFolder>(folder));
         settings = World().AddService(std::make_unique<engine::SettingsStore>(folder));
         World().AddService(std::make_unique<engine::DeploymentConfig>(
@@ -57,8 +58,14 @@ protected:
         engine::Entity* managers = World().CreateEntity("Managers");
         managers->AddComponent<GameManager>()->WireContent(*catalogue);
         managers->AddComponent<SaveManager>();
-        auto problems = game::RegisterStartupScenes(World(), report);
+        auto problems = game::RegisterStartupScenes(World(), report, std::move(enterInstead));
         ASSERT_TRUE(problems.empty()) << problems.front();
+        // Where start-up leaves for; what they show is not the subject here.
+        for (const int scene : {GameManager::kMainMenuScene, GameManager::kTutorialScene,
+                                GameManager::kBattleScene}) {
+            World().Scenes().Register(scene, "Scene" + std::to_string(scene),
+                                      [](engine::World&) {});
+        }
         World().Scenes().LoadScene(0);
         Step();
         RunUntil([&] { return World().Scenes().ActiveSceneIndex() != 0; }, seconds);
@@ -121,6 +128,17 @@ TEST_P(StartupOnEachBackend, SavesAfterStartUpReachTheStore) {
     ASSERT_TRUE(stored.ok) << stored.error;
     EXPECT_NE(stored.text.find("\"RegularCurrencyAmount\":2000"), std::string::npos) << stored.text;
     EXPECT_NE(stored.text.find("\"Levels\":{\"0\":{"), std::string::npos) << "progress kept";
+}
+
+TEST_P(StartupOnEachBackend, ABattleStartedDirectlyPlaysOnTheStoredProgress) {
+    ASSERT_TRUE(PutStoredDocument(folder, GetParam(), kProgress).ok);
+    int coinsWhenEntering = -1;
+    Boot(5.0, [&] {
+        coinsWhenEntering = GameManager::Instance->RegularCurrencyAmount();
+        GameManager::Instance->LoadScene(GameManager::kBattleScene);
+    });
+    EXPECT_EQ(Scene(), GameManager::kBattleScene);
+    EXPECT_EQ(coinsWhenEntering, 1870) << "the stored save was applied before the battle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, StartupOnEachBackend,

@@ -10,14 +10,14 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
-#include "scenes/startup/placeholder_scene.h"
 #include "scenes/startup/startup_scene.h"
 
 #include <memory>
 
 namespace game {
 
-std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report) {
+std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report,
+                                               std::function<void()> enterInstead) {
     std::vector<std::string> problems;
     const engine::DataFolder* folder = world.GetService<engine::DataFolder>();
     const auto* deployment = world.GetService<engine::DeploymentConfig>();
@@ -40,13 +40,10 @@ std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::Run
 
     auto record = std::make_shared<StartupRecord>();
     const SaveBackendKind kind = backend.kind;
-    world.Scenes().Register(
-        GameManager::kStartupScene, "Startup",
-        [kind, record](engine::World& w) { BuildStartupScene(w, kind, *record); });
-    world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
-                            [](engine::World& w) { BuildPlaceholderScene(w, "Main menu"); });
-    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial",
-                            [](engine::World& w) { BuildPlaceholderScene(w, "Tutorial"); });
+    world.Scenes().Register(GameManager::kStartupScene, "Startup",
+                            [kind, record, enterInstead](engine::World& w) {
+                                BuildStartupScene(w, kind, *record, enterInstead);
+                            });
 
     using Json = engine::RunReport::Json;
     report.Set("loaded", [record] { return Json(record->loaded); });

@@ -1,11 +1,10 @@
 // The start-up part of the game program: adds the save services of the
-// configured backend, registers the start-up scene
-// (0) and, until their own screens exist, placeholder main-menu (1) and
-// tutorial (3) scenes, and publishes the start-up keys of the run report
-// ("loaded", "tutorialCompleted", "regularCurrency", "specialCurrency",
-// "totalStars").
+// configured backend, registers the start-up scene (0) and publishes the
+// start-up keys of the run report ("loaded", "tutorialCompleted",
+// "regularCurrency", "specialCurrency", "totalStars").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,9 @@ namespace game {
 // setting), and the game must not start. The world must hold the data
 // folder, the settings store and the deployment values; the game's content
 // with its GameManager and SaveManager is loaded before (GameContent).
-std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report);
+// enterInstead, when set, replaces the way on to the menu or the tutorial
+// once the save is loaded (a battle started from the command line).
+std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::RunReport& report,
+                                               std::function<void()> enterInstead = {});
 
 }  // namespace game

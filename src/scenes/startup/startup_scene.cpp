@@ -13,7 +13,8 @@
 
 namespace game {
 
-void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record) {
+void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record,
+                       std::function<void()> enterInstead) {
     // The managers live across scenes: made with the content, or here when
     // this scene is the first thing built.
     if (GameManager::Instance == nullptr) {
@@ -38,6 +39,7 @@ void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRec
     auto* startup = world.CreateEntity("StartupManager")->AddComponent<StartupManager>();
     engine::Entity* window = BuildSignInFailedWindow(world, *startup);
     startup->SetSignInFailedWindow(window);
+    startup->SetEnterInstead(std::move(enterInstead));
 }
 
 }  // namespace game

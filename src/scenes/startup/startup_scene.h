@@ -6,6 +6,8 @@
 #include "persistence/stored_document.h"
 #include "platform/core/event.h"
 
+#include <functional>
+
 namespace engine {
 class World;
 }
@@ -21,7 +23,9 @@ struct StartupRecord {
 // Builds the scene; the world must hold the services of `backend`
 // (engine::SavedGames, or engine::Keychain and the data folder). The game
 // state and save managers loaded with the content are used; a scene built
-// without them makes empty ones.
-void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record);
+// without them makes empty ones. When enterInstead is set, start-up calls it
+// in place of entering the main menu or the tutorial.
+void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRecord& record,
+                       std::function<void()> enterInstead = {});
 
 }  // namespace game
