@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "presentation/localized_text.h"
+#include "presentation/toast_ui.h"
 #include "scenes/button_action.h"
 
 #include <algorithm>
@@ -175,6 +176,23 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
     engine::ui::Button* button = Button(rt, color, std::move(onClick));
     Icon(&rt->GetEntity(), "Icon", icon, {0.5f, 0.5f}, {}, {size * 0.62f, size * 0.62f});
     return button;
+}
+
+engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
+                      engine::Vec2 centre) {
+    engine::ui::RectTransform* rect = Rect(parent, name, anchor, centre, {820.0f, 92.0f});
+    const auto* sprites = parent->GetWorld().GetService<engine::ui::UiSpriteSet>();
+    Panel(rect, ToastUI::kBackgroundColor,
+          sprites != nullptr ? sprites->Find(engine::ui::UiSpriteSet::kPanelSmall) : nullptr);
+    Label(&rect->GetEntity(), "Message", "", 36.0f, ToastUI::kTextColor);
+    auto* toast = rect->GetEntity().AddComponent<ToastUI>();
+    toast->_newSize = 1.08f;
+    toast->_pulseDuration = 0.25f;
+    toast->_startPosition = centre;
+    toast->_endPosition = {centre.x, centre.y + 50.0f};
+    toast->_moveDuration = 1.2f;
+    rect->GetEntity().SetActive(false);
+    return &rect->GetEntity();
 }
 
 PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 centre,

@@ -95,6 +95,11 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
                                engine::Vec2 centre, float size, engine::Color color,
                                const std::string& icon, std::function<void()> onClick);
 
+// An error toast (ToastUI) centred at `centre` from anchor, hidden until shown;
+// it pops there and drifts 50 pixels up as it fades.
+engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
+                      engine::Vec2 centre);
+
 // A popup screen: a full-screen root (inactive) with a parchment panel of
 // `size` centred at `centre` and a title ribbon over its top edge.
 struct PopupFrame {

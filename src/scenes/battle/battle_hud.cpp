@@ -362,21 +362,12 @@ void BuildHud(Hud& hud) {
     hud.ui._clickLanePlaceableItemHintText = &hint->GetEntity();
 
     // The error toast for a failed ad.
-    RectTransform* toastRect =
-        kit::Rect(canvas, "Toast", {0.5f, 0.0f}, {0.0f, 200.0f}, {820.0f, 92.0f});
-    kit::Panel(toastRect, ToastUI::kBackgroundColor, hud.sprites->Find(UiSpriteSet::kPanelSmall));
-    kit::Label(&toastRect->GetEntity(), "Message", "", 36.0f, ToastUI::kTextColor);
-    auto* toast = toastRect->GetEntity().AddComponent<ToastUI>();
-    toast->_newSize = 1.08f;
-    toast->_pulseDuration = 0.25f;
-    toast->_startPosition = {0, 200};
-    toast->_endPosition = {0, 250};
-    toast->_moveDuration = 1.2f;
+    engine::Entity* toast = kit::Toast(canvas, "Toast", {0.5f, 0.0f}, {0.0f, 200.0f});
     if (auto* localization = hud.world.GetService<engine::Localization>()) {
-        toast->SetErrorMessage(localization->GetString("GeneralPopups", "toastNetworkError"));
+        toast->GetComponent<ToastUI>()->SetErrorMessage(
+            localization->GetString("GeneralPopups", "toastNetworkError"));
     }
-    toastRect->GetEntity().SetActive(false);
-    hud.ui._toastError = &toastRect->GetEntity();
+    hud.ui._toastError = toast;
 }
 
 void BuildLanes(Hud& hud) {
