@@ -86,6 +86,8 @@ public:
     void ButtonOpenURL(std::string_view url);
     void ButtonPreRegister();
     void ChangeLanguageClicked(const std::string& id);
+    // The on-screen back arrow: whatever the back key would do now.
+    void BackButtonClicked() { HandleBack(); }
 
     // --- start-up checks --------------------------------------------------
     void CheckForFactionUnlocked();

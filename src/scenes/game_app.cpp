@@ -19,13 +19,15 @@
 #include "platform/ui/widget_gallery.h"
 #include "scenes/battle/battle_scene.h"
 #include "scenes/game_content.h"
+#include "scenes/main_menu/main_menu_content.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
-#include "scenes/startup/campaign_stand_in.h"
 #include "scenes/startup/game_scenes.h"
 #include "scenes/startup/placeholder_scene.h"
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace game {
@@ -168,40 +170,58 @@ int RunGame(const engine::GameOptions& options) {
     }
 
     RegisterAdReport(host->Report());
-    // Start-up (0) with the save backend, and the main menu (1) and tutorial (3).
-    const auto startupProblems = RegisterStartupScenes(world, host->Report());
+
+    // A battle started from the command line goes through start-up like any
+    // run, so it plays on the stored progress and its win is stored.
+    std::function<void()> enterInstead;
+    if (options.startLevel) {
+        const auto [f, l] = *options.startLevel;
+        if (!SelectStartLevel(content->Game(), f, l)) {
+            std::cerr << "game: --start-level " << f << ":" << l
+                      << ": the catalogue has no such faction and level\n";
+            return 2;
+        }
+        enterInstead = [f = f, l = l] {
+            if (GameManager* game = GameManager::Instance) {
+                SelectStartLevel(*game, f, l);
+                game->LoadScene(GameManager::kBattleScene);
+            }
+        };
+    }
+    // Start-up (0) with the save backend.
+    const auto startupProblems =
+        RegisterStartupScenes(world, host->Report(), std::move(enterInstead));
     if (!startupProblems.empty()) {
         for (const auto& e : startupProblems) {
             std::cerr << "game: " << e << "\n";
         }
         return 1;
     }
-    // Until the menus exist, their stand-in screens lead to the playground,
-    // so a person who starts the game has something to look at and try.
-    for (const auto& [index, title] : {std::pair{GameManager::kMainMenuScene, "Main menu"},
-                                       std::pair{GameManager::kTutorialScene, "Tutorial"}}) {
-        world.Scenes().Register(
-            index, world.Scenes().Name(index), [index = index, title = title](engine::World& w) {
-                BuildPlaceholderScene(w, title);
-                if (index == GameManager::kMainMenuScene) {
-                    AddCampaignStandIn(w);
-                    playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
-                                                     {1.0f, 0.0f}, {-150, 70}, kPlaygroundScene);
-                } else {
-                    // Until the tutorial exists a new player goes on to the menu.
-                    playground::AddSceneSwitchButton(w, "Placeholder", "MainMenu", "Main menu",
-                                                     {0.5f, 0.5f}, {-150, -330},
-                                                     GameManager::kMainMenuScene);
-                    playground::AddSceneSwitchButton(w, "Placeholder", "Playground", "Playground",
-                                                     {0.5f, 0.5f}, {150, -330}, kPlaygroundScene);
-                }
-            });
+    auto menu = std::make_shared<MainMenuContent>(
+        MainMenuContent::Load(host->ContentDir(), content->Catalogue(), problems));
+    if (!problems.empty()) {
+        for (const auto& p : problems) {
+            std::cerr << "game: " << p << "\n";
+        }
+        return 1;
     }
-    // The engine's playground, outside the game's five scenes: --scene 5.
+    world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
+                            [menu](engine::World& w) { BuildMainMenuScene(w, *menu); });
+    RegisterMainMenuReport(world, host->Report());
+    // Until the tutorial exists a new player goes on to the menu from its stand-in.
+    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", [](engine::World& w) {
+        BuildPlaceholderScene(w, "Tutorial");
+        playground::AddSceneSwitchButton(w, "Placeholder", "MainMenu", "Main menu", {0.5f, 0.5f},
+                                         {0.0f, -330.0f}, GameManager::kMainMenuScene);
+    });
+    // The engine's playground, outside the game's five scenes: --scene 5. Its
+    // way back starts the game properly, through start-up.
     world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
         playground::BuildPlaygroundScene(w);
         playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Widgets", "Widgets", {1, 1},
                                          {-620, -70}, kWidgetGalleryScene);
+        playground::AddSceneSwitchButton(w, "PlaygroundMenu", "Game", "Play the game", {1, 1},
+                                         {-900, -70}, GameManager::kStartupScene);
     });
     world.Scenes().Register(kWidgetGalleryScene, "WidgetGallery", [](engine::World& w) {
         engine::ui::BuildWidgetGallery(w, nullptr);
@@ -211,22 +231,13 @@ int RunGame(const engine::GameOptions& options) {
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
 
-    if (options.startLevel) {
-        const auto [f, l] = *options.startLevel;
-        if (!SelectStartLevel(content->Game(), f, l)) {
-            std::cerr << "game: --start-level " << f << ":" << l
-                      << ": the catalogue has no such faction and level\n";
-            return 2;
-        }
-        world.Scenes().LoadScene(GameManager::kBattleScene);
-    } else {
-        const int first = options.startScene.value_or(GameManager::kStartupScene);
-        if (!world.Scenes().Has(first)) {
-            std::cerr << "game: --scene " << first << ": no such scene\n";
-            return 2;
-        }
-        world.Scenes().LoadScene(first);
+    const int first = options.startLevel ? GameManager::kStartupScene
+                                         : options.startScene.value_or(GameManager::kStartupScene);
+    if (!world.Scenes().Has(first)) {
+        std::cerr << "game: --scene " << first << ": no such scene\n";
+        return 2;
     }
+    world.Scenes().LoadScene(first);
     return host->Run();
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/game_content.h"
 
+#include "analytics/analytics_manager.h"
 #include "battle/audio_manager_sounds.h"
 #include "battle/battle_content.h"
 #include "core/catalogue_loader.h"
@@ -76,6 +77,9 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     engine::Entity* managers = world.CreateEntity("Managers");
     content->_game = managers->AddComponent<GameManager>();
     managers->AddComponent<SaveManager>();
+    // Analytics records the run's events from the first scene on, while the
+    // player consents.
+    managers->AddComponent<AnalyticsManager>();
     content->_game->WireContent(*content->_catalogue);
 
     // Every sound of the game, and the battle's way to them.

@@ -1,8 +1,8 @@
 // Everything the game is made of, loaded once at start-up for every scene:
 // the catalogue (checked, template names included), the manager singletons
-// that hold it (GameManager, SaveManager, kept across scenes), the audio
-// manager with every sound (the battle's sound services play through it),
-// the battle art and the entity templates with their component registry
+// that hold it (GameManager, SaveManager, AnalyticsManager, kept across
+// scenes), the audio manager with every sound (the battle's sound services
+// play through it), the battle art and the entity templates with their component registry
 // (world services). Any problem stops start-up with its file and path.
 #pragma once
 

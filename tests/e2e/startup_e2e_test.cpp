@@ -56,8 +56,7 @@ TEST(StartupE2E, AFreshDataFolderEntersTheTutorialAndAStoredSaveTheMainMenu) {
     EXPECT_EQ(report["regularCurrency"], 1870);
     EXPECT_EQ(report["specialCurrency"], 35);
     EXPECT_EQ(report["totalStars"], 3);
-    EXPECT_NE(second.output.find("Main menu: 1870 coins, 35 crystals, 3 stars"), std::string::npos)
-        << second.output;
+    EXPECT_EQ(report["menuScreen"], "start");
 
     const auto get = RunSavetool({"get", "data"}, dir.Path());
     ASSERT_EQ(get.exitCode, 0) << get.output;
