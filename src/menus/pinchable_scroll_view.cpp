@@ -38,8 +38,8 @@ void PinchableScrollView::ReadFields(engine::FieldReader& fields) {
 }
 
 void PinchableScrollView::Awake() {
-    // Screen points reach the content through its canvas's own view; the
-    // main camera is kept for the map's world-space pieces.
+    // The view's own conversions go through the content's canvas, which
+    // knows the camera a world-space canvas is seen by.
     _camera = engine::Camera::Main(GetWorld());
     if (auto* input = GetWorld().GetService<engine::Input>()) {
         input->SetMultiTouchEnabled(true);
