@@ -37,14 +37,14 @@ Json Manifest() { return ReadJson(kLocales / "locales.json"); }
 std::vector<std::string> LocaleCodes() {
     const Json manifest = Manifest();
     std::vector<std::string> codes;
-    for (const Json& locale : manifest["locales"]) codes.push_back(locale["code"]);
+    for (const Json& locale : manifest.at("locales")) codes.push_back(locale.at("code"));
     return codes;
 }
 
 std::vector<std::string> TableNames() {
     const Json manifest = Manifest();
     std::vector<std::string> tables;
-    for (const Json& table : manifest["tables"]) tables.push_back(table);
+    for (const Json& table : manifest.at("tables")) tables.push_back(table);
     return tables;
 }
 
