@@ -88,7 +88,8 @@ TEST_F(MainMenuE2E, AFactionMapLeadsToABattleAndBackToTheSameZoomWithTheWinStore
     steps.push_back({{"wheel", {960, 540, 2}}});
     steps.push_back({{"wait", 1.5}, {"screenshot", "map.png"}});
     steps.push_back({{"tap", "Map/Level/0"}});
-    steps.push_back({{"until", "Popup/Level/Play"}, {"wait", 0.5}, {"screenshot", "popup.png"}});
+    steps.push_back({{"until", "Popup/Level/Play"}});
+    steps.push_back({{"wait", 0.5}, {"screenshot", "popup.png"}});
     steps.push_back({{"tap", "Popup/Level/Play"}});
     steps.push_back({{"until", "HUD/UnitButton/0"}, {"timeout", 30}});
     SendUnits(steps, 14);
@@ -133,8 +134,8 @@ TEST_F(MainMenuE2E, BackClosesTheSettingsThenLeavesTheMapAndTwiceQuits) {
     steps.push_back({{"until", "Popup/PreRegister/Close"}, {"timeout", 20}});
     steps.push_back({{"tap", "Popup/PreRegister/Close"}});
     steps.push_back({{"until", "Menu/Settings"}, {"tap", "Menu/Settings"}});
-    steps.push_back(
-        {{"until", "Popup/Settings/Close"}, {"wait", 0.5}, {"screenshot", "settings.png"}});
+    steps.push_back({{"until", "Popup/Settings/Close"}});
+    steps.push_back({{"wait", 0.5}, {"screenshot", "settings.png"}});
     steps.push_back({{"back", true}});
     steps.push_back({{"until", "StartMenu/Faction/0"}, {"tap", "StartMenu/Faction/0"}});
     steps.push_back({{"until", "Map/Level/0"}, {"back", true}});
