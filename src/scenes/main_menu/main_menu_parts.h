@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/math/vec.h"
+#include "platform/ui/ui_types.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +12,15 @@ namespace engine {
 class Entity;
 class World;
 namespace ui {
+class Button;
+class Image;
 class RectTransform;
+class Text;
 class UiSpriteSet;
 }  // namespace ui
 }  // namespace engine
+
+class PulseEffectUI;
 
 class GameManagerUI;
 class MapMenuUI;
@@ -37,13 +43,53 @@ struct MenuBuild {
     ToastUI* toast = nullptr;
 };
 
-// The sprite of that name, or null (drawn as a flat panel) when the art is missing.
+// Start menu cards, in reference pixels.
+inline constexpr engine::Vec2 kCardSize{270.0f, 393.0f};
+
+// Canvas orders: backdrop, screens, their overlays, the counters, popups, toasts.
+inline constexpr int kBackgroundOrder = 0;
+inline constexpr int kScreenOrder = 10;
+inline constexpr int kOverlayOrder = 12;
+inline constexpr int kTopBarOrder = 20;
+inline constexpr int kPopupOrder = 30;
+inline constexpr int kToastOrder = 40;
+
+// --- pieces every screen draws with ----------------------------------------
+// True when the menu art of that name was loaded.
 bool HasSprite(const MenuBuild& build, const std::string& name);
+// A full-rectangle image of a menu sprite, or a flat panel of fallback
+// colour when the art is missing.
+engine::ui::Image* Art(MenuBuild& build, engine::ui::RectTransform* rect, const std::string& sprite,
+                       engine::Color fallback);
+PulseEffectUI* Pulse(engine::Entity& e, float size, float duration, bool forever);
+// "humans" for the faction named "Humans": the key of its menu art.
+std::string ArtKey(const std::string& factionName);
+// A start menu card's frame: its art, a soft shadow and a button over it.
+engine::ui::Button* CardFrame(MenuBuild& build, engine::Entity* row, const std::string& name,
+                              engine::Vec2 centre, const std::string& sprite);
+// The card's title text, `y` pixels above its foot.
+engine::ui::Text* CardTitle(engine::Entity* card, float y);
+// The plank at a card's foot and its one line of text; the plank's image
+// goes to plankImage when given.
+engine::ui::Text* CardPlank(MenuBuild& build, engine::Entity* card, engine::ui::Image** plankImage);
+// A card for a mode still to come: its title, "Coming soon" pulsing in
+// green, not pressable.
+void ComingSoonCard(MenuBuild& build, engine::Entity* row, const std::string& name,
+                    const std::string& sprite, const std::string& titleEntry, engine::Vec2 centre);
 
 void BuildBackground(MenuBuild& build);
 void BuildTopBar(MenuBuild& build);
 void BuildStartMenu(MenuBuild& build);
 void BuildMapMenu(MenuBuild& build);
+// The army screen and its overlay (the hub's army screen parts).
+void BuildArmyMenu(MenuBuild& build);
+// The arena card in the start menu's row, and the arena screen.
+void BuildArenaCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
+void BuildArenaMenu(MenuBuild& build);
+// The creative card in the start menu's row.
+void BuildCreativeCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
+// The star reward overlay over any screen.
+void BuildStarRewards(MenuBuild& build);
 // Before the map: the level popup the markers open.
 void BuildPopups(MenuBuild& build);
 void BuildToasts(MenuBuild& build);

@@ -42,8 +42,6 @@ using engine::ui::Text;
 namespace kit = game::ui_kit;
 namespace palette = game::ui_kit::palette;
 
-constexpr int kPopupOrder = 30;
-
 // Rings the language button of the language being shown, following changes.
 class SelectedLanguageRing final : public engine::Component {
 public:
@@ -68,8 +66,6 @@ private:
 
     engine::Subscription _changed;
 };
-constexpr int kToastOrder = 40;
-
 Text* BodyText(engine::Entity* root, const std::string& name, Vec2 centre, Vec2 size,
                const std::string& table, const std::string& entry, float fontSize) {
     RectTransform* rect = kit::Centre(root, name, centre, size);

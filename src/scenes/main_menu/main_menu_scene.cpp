@@ -13,14 +13,6 @@
 
 namespace game {
 
-namespace main_menu {
-
-bool HasSprite(const MenuBuild& build, const std::string& name) {
-    return build.sprites != nullptr && build.sprites->Find(name) != nullptr;
-}
-
-}  // namespace main_menu
-
 void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     content.LoadArt(world);
     // The hub lives on the scene's root; it is started after everything it
@@ -32,6 +24,9 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildToasts(build);
     main_menu::BuildStartMenu(build);
     main_menu::BuildMapMenu(build);
+    main_menu::BuildArmyMenu(build);
+    main_menu::BuildArenaMenu(build);
+    main_menu::BuildStarRewards(build);
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
 }

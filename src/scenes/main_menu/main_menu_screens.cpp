@@ -42,14 +42,6 @@ using engine::ui::Text;
 namespace kit = game::ui_kit;
 namespace palette = game::ui_kit::palette;
 
-// Canvas orders: backdrop, screens, their overlays, the counters, popups, toasts.
-constexpr int kBackgroundOrder = 0;
-constexpr int kScreenOrder = 10;
-constexpr int kOverlayOrder = 12;
-constexpr int kTopBarOrder = 20;
-
-// Start menu cards, in reference pixels.
-constexpr Vec2 kCardSize{270.0f, 393.0f};
 constexpr float kCardStep = 292.0f;
 constexpr float kCardsY = -70.0f;
 
@@ -59,70 +51,7 @@ constexpr float kMapMinZoom = 0.5f;
 constexpr float kMapMaxZoom = 1.2f;
 constexpr Vec2 kMarkerSize{250.0f, 300.0f};
 
-// A full-rectangle image of a menu sprite, or a flat panel when the art is missing.
-Image* Art(MenuBuild& build, RectTransform* rect, const std::string& sprite,
-           engine::Color fallback) {
-    if (HasSprite(build, sprite)) {
-        auto* image = rect->GetEntity().AddComponent<Image>();
-        image->SetSprite(sprite);
-        image->SetRaycastTarget(false);
-        return image;
-    }
-    return kit::Panel(rect, fallback);
-}
-
-PulseEffectUI* Pulse(engine::Entity& e, float size, float duration, bool forever) {
-    auto* pulse = e.AddComponent<PulseEffectUI>();
-    pulse->NewSize = size;
-    pulse->Duration = duration;
-    pulse->KeepGoing = forever;
-    return pulse;
-}
-
-// "humans" for the faction named "Humans".
-std::string ArtKey(const std::string& factionName) {
-    std::string key = factionName;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
-}
-
-// A card's frame: its art, a soft shadow and a button over the whole card.
-engine::ui::Button* CardFrame(MenuBuild& build, engine::Entity* row, const std::string& name,
-                              Vec2 centre, const std::string& sprite) {
-    kit::DropShadow(row, centre, kCardSize - Vec2{30.0f, 30.0f});
-    RectTransform* rect = kit::Centre(row, name, centre, kCardSize);
-    Image* frame = Art(build, rect, sprite, palette::kWood);
-    frame->SetRaycastTarget(true);
-    auto* button = rect->GetEntity().AddComponent<engine::ui::Button>();
-    button->SetTargetGraphic(frame);
-    return button;
-}
-
-// The plank at a card's foot with the card's one line of text on it.
-Text* CardPlank(MenuBuild& build, engine::Entity* card, Image** plankImage) {
-    RectTransform* plank = kit::Rect(card, "Plank", {0.5f, 0.0f}, {0.0f, 62.0f}, {236.0f, 66.0f});
-    Image* image = Art(build, plank, "menus/card_plank", palette::kWood);
-    if (plankImage != nullptr) {
-        *plankImage = image;
-    }
-    Text* line = kit::Label(&plank->GetEntity(), "Stars", "", 30.0f);
-    line->GetRectTransform()->Stretch({12.0f, 4.0f}, {12.0f, 4.0f});
-    // One line, shrunk to fit a long language.
-    line->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
-    line->SetResizeTextForBestFit(true);
-    line->SetResizeTextMinSize(14.0f);
-    return line;
-}
-
-Text* CardTitle(engine::Entity* card, float y) {
-    RectTransform* rect = kit::Rect(card, "Name", {0.5f, 0.0f}, {0.0f, y}, {240.0f, 56.0f});
-    Text* title = kit::Label(&rect->GetEntity(), "Text", "", 40.0f, palette::kCream);
-    title->SetResizeTextForBestFit(true);
-    title->SetResizeTextMinSize(20.0f);
-    return title;
-}
-
+// What the card of faction `index` in the start menu's row needs.
 void BuildFactionCard(MenuBuild& build, engine::Entity* row, int index, FactionData* faction,
                       Vec2 centre) {
     engine::ui::Button* button =
@@ -170,23 +99,6 @@ void BuildFactionCard(MenuBuild& build, engine::Entity* row, int index, FactionD
 
     GameManagerUI* hub = &build.hub;
     ButtonAction::Bind(*card, [hub, faction] { hub->ButtonSelectFactionClicked(faction); });
-}
-
-// The arena and creative cards: the modes arrive with their own screens; until
-// then each card says it is coming and cannot be pressed.
-void BuildModeCard(MenuBuild& build, engine::Entity* row, const std::string& name,
-                   const std::string& sprite, const std::string& titleEntry, Vec2 centre) {
-    engine::ui::Button* button = CardFrame(build, row, name, centre, sprite);
-    engine::Entity* card = &button->GetEntity();
-    button->SetInteractable(false);
-    Text* title = CardTitle(card, 122.0f);
-    title->GetEntity().AddComponent<LocalizedText>()->String =
-        engine::LocalizedString("General", titleEntry);
-    Text* line = CardPlank(build, card, nullptr);
-    line->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
-    line->GetEntity().AddComponent<LocalizedText>()->String =
-        engine::LocalizedString("General", "comingSoon");
-    Pulse(line->GetEntity(), 1.1f, 0.5f, true);
 }
 
 }  // namespace
@@ -289,9 +201,8 @@ void BuildStartMenu(MenuBuild& build) {
     }
     // A little apart from the campaigns.
     const float modes = left + kCardStep * static_cast<float>(factions) + 24.0f;
-    BuildModeCard(build, main, "Arena", "menus/arena_card", "arena", {modes, kCardsY});
-    BuildModeCard(build, main, "Creative", "menus/creative_card", "creative",
-                  {modes + kCardStep, kCardsY});
+    BuildArenaCard(build, main, {modes, kCardsY});
+    BuildCreativeCard(build, main, {modes + kCardStep, kCardsY});
 
     // The overlay: the legal links along the bottom edge.
     engine::Entity* overlay = kit::Canvas(build.world, "StartMenuOverlay", kOverlayOrder);
@@ -409,18 +320,6 @@ void BuildMapMenu(MenuBuild& build) {
     hub._mapMenuOverlay = overlay;
     kit::IconButton(overlay, "Back", {0.0f, 1.0f}, {80.0f, -72.0f}, 104.0f, palette::kSlate, "back",
                     [&hub] { hub.BackButtonClicked(); });
-
-    // The army and arena screens come with their own work; their slots exist
-    // so the hub's screen switch and back key already know them.
-    for (auto [part, name] : {std::pair{&hub._upgradeMenuMain, "Army"},
-                              std::pair{&hub._upgradeMenuOverlay, "ArmyOverlay"},
-                              std::pair{&hub._arenaMenuMain, "ArenaMenu"},
-                              std::pair{&hub._arenaMenuOverlay, "ArenaMenuOverlay"},
-                              std::pair{&hub._starRewardOverlay, "StarRewards"}}) {
-        engine::Entity* e = kit::Canvas(build.world, name, kOverlayOrder);
-        e->SetActive(false);
-        *part = e;
-    }
 }
 
 }  // namespace game::main_menu
