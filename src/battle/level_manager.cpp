@@ -11,6 +11,7 @@
 #include "core/faction_level_data.h"
 #include "core/level_analytics_events.h"
 #include "core/placeable_item_data.h"
+#include "core/saturating.h"
 #include "core/unit_data.h"
 #include "monetisation/ad_manager.h"
 #include "platform/core/log.h"
@@ -334,25 +335,23 @@ void LevelManager::UnitsCrossedTracker_OnBattleWon(bool won) {
         _starsCollected = stars;
         if (stars > selected.StarsBeforePlaying) {
             const int gained = stars - selected.StarsBeforePlaying;
-            level.StarsCollected += gained;
-            game->TotalStarsCollectedAmount += gained;
+            level.StarsCollected = SaturatingAdd(level.StarsCollected, gained);
+            game->TotalStarsCollectedAmount = SaturatingAdd(game->TotalStarsCollectedAmount, gained);
             if (game->PlayerFaction != nullptr) {
-                game->PlayerFaction->StarsCollected += gained;
+                game->PlayerFaction->StarsCollected =
+                    SaturatingAdd(game->PlayerFaction->StarsCollected, gained);
             }
         }
         const std::string length = FormatLevelLength(GetTime().TimeSinceLevelLoad());
         if (selected.StarsBeforePlaying < 1) {
-            game->SetRegularCurrencyAmount(game->RegularCurrencyAmount() +
-                                           level.FirstWinRegularCurrencyReward());
-            game->SetSpecialCurrencyAmount(game->SpecialCurrencyAmount() +
-                                           level.FirstWinSpecialCurrencyReward());
+            game->AddRegularCurrencyAmount(level.FirstWinRegularCurrencyReward());
+            game->AddSpecialCurrencyAmount(level.FirstWinSpecialCurrencyReward());
             if (analytics != nullptr) {
                 analytics->LevelCompletedFirstTimeEvent(levelName, stars, length,
                                                         _specialAttacksUsed, _placeableItemsUsed);
             }
         } else {
-            game->SetRegularCurrencyAmount(game->RegularCurrencyAmount() +
-                                           level.RegularCurrencyReward());
+            game->AddRegularCurrencyAmount(level.RegularCurrencyReward());
             if (analytics != nullptr) {
                 analytics->LevelCompletedNotFirstTimeEvent(levelName, length, _specialAttacksUsed,
                                                            _placeableItemsUsed);
@@ -362,12 +361,10 @@ void LevelManager::UnitsCrossedTracker_OnBattleWon(bool won) {
     } else if (game->SelectedLevelType == GameManager::LevelType::ArenaLevel &&
                game->SelectedArenaLevel != nullptr) {
         if (game->Arena != nullptr) {
-            game->Arena->LevelReached += 1;
+            game->Arena->LevelReached = SaturatingAdd(game->Arena->LevelReached, 1);
         }
-        game->SetRegularCurrencyAmount(game->RegularCurrencyAmount() +
-                                       game->SelectedArenaLevel->RegularCurrencyReward());
-        game->SetSpecialCurrencyAmount(game->SpecialCurrencyAmount() +
-                                       game->SelectedArenaLevel->SpecialCurrencyReward());
+        game->AddRegularCurrencyAmount(game->SelectedArenaLevel->RegularCurrencyReward());
+        game->AddSpecialCurrencyAmount(game->SelectedArenaLevel->SpecialCurrencyReward());
     }
     GameManager::RequestSave();
 }

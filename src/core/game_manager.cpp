@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/constants.h"
+#include "core/saturating.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/localization/localization.h"
@@ -44,15 +45,25 @@ void GameManager::WireContent(ContentCatalogue& catalogue) {
 }
 
 void GameManager::SetSpecialCurrencyAmount(int value) {
+    value = std::max(value, 0);
     const bool increased = value > _specialCurrencyAmount;
     _specialCurrencyAmount = value;
     OnSpecialCurrencyChanged.Raise(increased);
 }
 
 void GameManager::SetRegularCurrencyAmount(int value) {
+    value = std::max(value, 0);
     const bool increased = value > _regularCurrencyAmount;
     _regularCurrencyAmount = value;
     OnRegularCurrencyChanged.Raise(increased);
+}
+
+void GameManager::AddSpecialCurrencyAmount(int credit) {
+    SetSpecialCurrencyAmount(SaturatingAdd(_specialCurrencyAmount, credit));
+}
+
+void GameManager::AddRegularCurrencyAmount(int credit) {
+    SetRegularCurrencyAmount(SaturatingAdd(_regularCurrencyAmount, credit));
 }
 
 bool GameManager::CanAfford(int price, Enums::CurrencyType currencyType) const {

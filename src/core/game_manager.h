@@ -89,6 +89,10 @@ public:
     void SetSpecialCurrencyAmount(int value);
     int RegularCurrencyAmount() const { return _regularCurrencyAmount; }
     void SetRegularCurrencyAmount(int value);
+    // Balances never go below 0 (a setter given less sets 0) and a credit
+    // stops at the int range: a full purse stays full instead of wrapping.
+    void AddSpecialCurrencyAmount(int credit);
+    void AddRegularCurrencyAmount(int credit);
 
     bool CanAfford(int price, Enums::CurrencyType currencyType) const;
     // Takes the price when the balance covers it; grants nothing and does not save.

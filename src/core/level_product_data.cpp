@@ -1,6 +1,7 @@
 #include "core/level_product_data.h"
 
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/core/log.h"
 
 void LevelProductData::Populate(int quantityOwned) {
@@ -11,7 +12,7 @@ void LevelProductData::Buy(bool isDailyDeal, Enums::CurrencyType currencyType, i
                            int quantity) {
     engine::Log().debug("Quantity Owned Before: {}", QuantityOwned);
     engine::Log().debug("Actual Quantity: {}", quantity);
-    QuantityOwned += quantity;
+    QuantityOwned = SaturatingAdd(QuantityOwned, quantity);
     engine::Log().debug("Quantity Owned After: {}", QuantityOwned);
     OnBought.Raise(isDailyDeal, currencyType, price, quantity);
     OnPurchased.Raise();

@@ -3,6 +3,7 @@
 #include "core/arena_level_data.h"
 #include "core/faction_level_data.h"
 #include "core/placeable_item_data.h"
+#include "core/saturating.h"
 #include "core/special_attack_data.h"
 #include "monetisation/analytics_consent.h"
 #include "monetisation/shop_server_date.h"
@@ -339,7 +340,7 @@ void AdManager::GiveRewardFreeCoins() {
             engine::Log().warn("{}no shop on screen; the free-coin ad keeps its last date",
                                kPrefix);
         }
-        ++record.AdsWatched;
+        record.AdsWatched = SaturatingAdd(record.AdsWatched, 1);
     } else {
         engine::Log().error("{}no save manager to count the free-coin ad", kPrefix);
     }

@@ -6,6 +6,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -126,7 +127,11 @@ void GooglePlayGamesManager::OnSavedGameOpened(engine::SavedGameRequestStatus st
     }
     const auto sinceStart =
         std::chrono::milliseconds(std::llround(GetTime().RealtimeSinceStartup() * 1000.0));
-    const std::chrono::milliseconds playedTime = sinceStart + metadata.TotalTimePlayed;
+    // Held at the store's limit: a record near it must not wrap into one the
+    // store then refuses to read.
+    const std::chrono::milliseconds playedTime = std::clamp(
+        metadata.TotalTimePlayed + std::min(sinceStart, engine::kMostPlayedTime),
+        std::chrono::milliseconds{0}, engine::kMostPlayedTime);
     engine::Log().debug("Google Play Games: Total play time saved: {}",
                         saved_game_text::FormatTimeSpan(playedTime));
     SaveGame(metadata, saved_game_text::EncodeAscii(json), playedTime);

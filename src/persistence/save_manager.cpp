@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -112,8 +113,35 @@ Json ToJson(const SaveManager::SaveData& data) {
 
 // ---- reading ---------------------------------------------------------------
 
+// The longest play time a document may hold: a hundred years, in seconds, as
+// the float the document stores (so the writer's clamp reads back in range).
+constexpr double kMostPlaytimeSeconds =
+    static_cast<double>(static_cast<float>(100.0 * 365.25 * 24.0 * 3600.0));
+constexpr int kMostStarsALevel = 3;
+
 bool IsNull(const JsonReader& reader) {
     return reader.Valid() && reader.Value()->is_null();
+}
+
+// An integer that must lie within [low, high]; outside it the document is
+// rejected as for a wrong type, since the game never writes such a value.
+int InRange(const JsonReader& value, int read, int low,
+            int high = std::numeric_limits<int>::max()) {
+    if (value.Valid() && value.Value()->is_number_integer() && (read < low || read > high)) {
+        value.Fail("expected a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", found " + std::to_string(read));
+    }
+    return read;
+}
+
+// An optional integer member within [low, high].
+int Count(const JsonReader& object, std::string_view key, int fallback, int low = 0,
+          int high = std::numeric_limits<int>::max()) {
+    if (!object.Has(key)) {
+        return fallback;
+    }
+    const JsonReader member = object.Member(key);
+    return InRange(member, member.AsInt(fallback), low, high);
 }
 
 // A member that may be missing or null (both give nothing) and otherwise
@@ -148,7 +176,7 @@ std::optional<std::vector<T>> ReadArray(const JsonReader& object, std::string_vi
         if constexpr (std::is_same_v<T, bool>) {
             values.push_back(element.AsBool());
         } else {
-            values.push_back(element.AsInt());
+            values.push_back(InRange(element, element.AsInt(), 0));
         }
     });
     return values;
@@ -205,11 +233,12 @@ SaveManager::IndexMap<T> ReadIndexMap(const JsonReader& object, std::string_view
 SaveManager::FactionSaveData ReadFaction(const JsonReader& r) {
     SaveManager::FactionSaveData faction(ReadName(r, "FactionName"));
     faction.Levels = ReadIndexMap<SaveManager::LevelSaveData>(r, "Levels", [](const JsonReader& l) {
-        return SaveManager::LevelSaveData(ReadName(l, "LevelName"), l.Int("StarsCollected", 0));
+        return SaveManager::LevelSaveData(ReadName(l, "LevelName"),
+                                          Count(l, "StarsCollected", 0, 0, kMostStarsALevel));
     });
     faction.Units = ReadIndexMap<SaveManager::UnitSaveData>(r, "Units", [](const JsonReader& u) {
         return SaveManager::UnitSaveData(ReadName(u, "UnitName"), u.Int("CurrentStatus", 0),
-                                         u.Int("CurrentLevel", 0));
+                                         Count(u, "CurrentLevel", 0));
     });
     return faction;
 }
@@ -235,8 +264,12 @@ std::shared_ptr<T> ReadRecord(const JsonReader& root, std::string_view key, Read
 SaveManager::SaveData ReadDocument(const JsonReader& root) {
     SaveManager::SaveData data;
     data.TotalPlaytime = root.Float("TotalPlaytime", 0.0f);
-    data.SpecialCurrencyAmount = root.Int("SpecialCurrencyAmount", 0);
-    data.RegularCurrencyAmount = root.Int("RegularCurrencyAmount", 0);
+    if (root.Has("TotalPlaytime") &&
+        (data.TotalPlaytime < 0.0f || data.TotalPlaytime > kMostPlaytimeSeconds)) {
+        root.Fail("TotalPlaytime", "expected seconds from 0 to a hundred years");
+    }
+    data.SpecialCurrencyAmount = Count(root, "SpecialCurrencyAmount", 0);
+    data.RegularCurrencyAmount = Count(root, "RegularCurrencyAmount", 0);
     data.Factions = ReadIndexMap<SaveManager::FactionSaveData>(root, "Factions", ReadFaction);
     data.PlaceableItemsAmount = ReadArray<int>(root, "PlaceableItemsAmount");
     data.SpecialAttacksAmount = ReadArray<int>(root, "SpecialAttacksAmount");
@@ -250,7 +283,7 @@ SaveManager::SaveData ReadDocument(const JsonReader& root) {
         });
     data.FreeCoinsSaveData = ReadRecord<SaveManager::FreeCoinsSaveData>(
         root, "FreeCoinsSaveData", [](const JsonReader& r, SaveManager::FreeCoinsSaveData& c) {
-            c.AdsWatched = r.Int("AdsWatched", 0);
+            c.AdsWatched = Count(r, "AdsWatched", 0);
             c.DateWatched = ReadDate(r, "DateWatched");
         });
     data.DailyRewardSaveData = ReadRecord<SaveManager::DailyRewardSaveData>(
@@ -267,7 +300,7 @@ SaveManager::SaveData ReadDocument(const JsonReader& root) {
                 [&](const JsonReader& id) { data.StoreTransactionIDs->push_back(id.AsString()); });
         }
     }
-    data.arenaLevelReached = root.Int("arenaLevelReached", 1);
+    data.arenaLevelReached = Count(root, "arenaLevelReached", 1);
     return data;
 }
 
@@ -382,8 +415,11 @@ std::unique_ptr<SaveManager::SaveData> SaveManager::BuildSaveData(float playtime
 }
 
 std::string SaveManager::GetSaveJson() const {
-    const double playtime = static_cast<double>(TempSaveData.TotalPlaytime) +
-                            GetWorld().GetTime().RealtimeSinceStartup();
+    // Held at the reader's limit, so a very long-lived save still reads back.
+    const double playtime =
+        std::clamp(static_cast<double>(TempSaveData.TotalPlaytime) +
+                       GetWorld().GetTime().RealtimeSinceStartup(),
+                   0.0, kMostPlaytimeSeconds);
     if (GameManager::Instance == nullptr) {
         engine::Log().error("{}no game state to save", kPrefix);
     }

@@ -36,6 +36,27 @@ TEST_F(SaveManagerTest, RejectedTextsRaiseOnlyOnErrorAndChangeNothing) {
          "Save Manager: at DailyRewardSaveData/DateClaimed: expected an ISO 8601 date-time"},
         {"element of wrong type", R"({"StarRewardsClaimed":[true,1]})",
          "Save Manager: at StarRewardsClaimed/1: expected a boolean, found an integer"},
+        // Values the game never writes: as wrong as a wrong type.
+        {"negative coins", R"({"RegularCurrencyAmount":-5})",
+         "Save Manager: at RegularCurrencyAmount: expected a whole number from 0"},
+        {"negative item count", R"({"PlaceableItemsAmount":[9,-1]})",
+         "Save Manager: at PlaceableItemsAmount/1: expected a whole number from 0"},
+        {"negative ads watched", R"({"FreeCoinsSaveData":{"AdsWatched":-1}})",
+         "Save Manager: at FreeCoinsSaveData/AdsWatched: expected a whole number from 0"},
+        {"four stars on a level", R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":4}}}}})",
+         "Save Manager: at Factions/0/Levels/0/StarsCollected: expected a whole number from 0 "
+         "to 3"},
+        {"negative unit level",
+         R"({"Factions":{"0":{"Units":{"0":{"CurrentStatus":2,"CurrentLevel":-3}}}}})",
+         "Save Manager: at Factions/0/Units/0/CurrentLevel: expected a whole number from 0"},
+        {"negative play time", R"({"TotalPlaytime":-1.0})",
+         "Save Manager: at TotalPlaytime: expected seconds from 0 to a hundred years"},
+        {"play time past a hundred years", R"({"TotalPlaytime":4e9})",
+         "Save Manager: at TotalPlaytime: expected seconds from 0 to a hundred years"},
+        {"duplicate key", R"({"RegularCurrencyAmount":5000,"RegularCurrencyAmount":120})",
+         "Save Manager: member \"RegularCurrencyAmount\" appears twice"},
+        {"text after a NUL", std::string("{\"RegularCurrencyAmount\":5}\0{}", 29),
+         "Save Manager: the text holds a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,7 +70,7 @@ TEST_F(SaveManagerTest, RejectedTextsRaiseOnlyOnErrorAndChangeNothing) {
         if (c.text.empty()) {
             continue;
         }
-        EXPECT_EQ(log.Lines().back(), "Save Manager: SaveDataObject is null");
+        EXPECT_TRUE(log.Contains("Save Manager: SaveDataObject is null"));
         EXPECT_EQ(game->RegularCurrencyAmount(), 0);
         EXPECT_EQ(game->TotalStarsCollectedAmount, 0);
         EXPECT_EQ(Level(0, 0).StarsCollected, 0);
@@ -72,10 +93,10 @@ TEST_F(SaveManagerTest, MissingOrNullAmountArraysKeepContentValues) {
 }
 
 TEST_F(SaveManagerTest, AmountArraysApplyUpToTheShorterLength) {
-    saves->Load(R"({"PlaceableItemsAmount":[9,-1],"SpecialAttacksAmount":[1,2,3,4],)"
+    saves->Load(R"({"PlaceableItemsAmount":[9,0],"SpecialAttacksAmount":[1,2,3,4],)"
                 R"("StarRewardsClaimed":[true,false,true,true]})");
     EXPECT_EQ(content->PlaceableItems[0]->QuantityOwned, 9);
-    EXPECT_EQ(content->PlaceableItems[1]->QuantityOwned, -1);  // no clamping on load
+    EXPECT_EQ(content->PlaceableItems[1]->QuantityOwned, 0);
     EXPECT_EQ(content->PlaceableItems[2]->QuantityOwned, 3);
     EXPECT_EQ(content->SpecialAttacks[2]->QuantityOwned, 3);
     EXPECT_TRUE(game->StarRewards[2].IsRewardClaimed);
@@ -115,11 +136,12 @@ TEST_F(SaveManagerTest, FactionStarSumAboveItsLevelsKeepsTheTotal) {
 
 TEST_F(SaveManagerTest, FactionStarSumPastTheIntegerRangeKeepsTheFactionAsItWas) {
     saves->Load(R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":3}}}}})");
-    // 2 x 2147483647 + 2 stars is far above 3 per level; summed in int it
-    // would come round to 0 and wipe the faction's 3 stars.
+    // 2 x 2147483647 + 2 stars: summed in int it would come round to 0 and
+    // wipe the faction's 3 stars; no level holds more than 3, so the
+    // document is refused whole.
     saves->Load(R"({"Factions":{"0":{"Levels":{"0":{"StarsCollected":2147483647},)"
                 R"("1":{"StarsCollected":2147483647},"2":{"StarsCollected":2}}}}})");
-    EXPECT_EQ(populatedCount, 2);
+    EXPECT_EQ(populatedCount, 1);
     EXPECT_EQ(Faction(0).StarsCollected, 3);
     EXPECT_EQ(game->TotalStarsCollectedAmount, 3);
 }

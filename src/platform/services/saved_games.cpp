@@ -118,9 +118,13 @@ std::optional<SavedGameRecord> ParseRecord(std::string_view text, std::string& e
     for (const Json& v : root["versions"]) {
         if (!v.is_object() || !v.contains("data") || !v["data"].is_string() ||
             !v.contains("playedTimeMs") || !IsCount(v["playedTimeMs"]) ||
+            v["playedTimeMs"].get<std::uint64_t>() >
+                static_cast<std::uint64_t>(kMostPlayedTime.count()) ||
             !v.contains("description") || !v["description"].is_string() ||
             !v.contains("lastModifiedUnixMs") || !v["lastModifiedUnixMs"].is_number_integer()) {
-            error = "a version needs data, playedTimeMs, description and lastModifiedUnixMs";
+            error =
+                "a version needs data, playedTimeMs (up to a hundred years), description and "
+                "lastModifiedUnixMs";
             return std::nullopt;
         }
         std::optional<Bytes> data = FromBase64(v["data"].get<std::string>());

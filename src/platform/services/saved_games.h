@@ -60,6 +60,10 @@ struct SavedGameMetadataUpdate {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The longest played time a saved game holds: a hundred years. Longer
+// records are refused as damaged; sums stop here.
+inline constexpr std::chrono::milliseconds kMostPlayedTime{100LL * 36525 * 24 * 3600 * 10};
+
 // What the file of one saved game holds.
 struct SavedGameVersion {
     Bytes Data;

@@ -1,10 +1,12 @@
 #include "platform/storage/json_io.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 namespace engine::json {
 
@@ -240,22 +242,60 @@ DumpResult Dump(const nlohmann::ordered_json& value) {
 
 ParseResult Parse(std::string_view text) {
     struct TooDeep {};
+    struct DuplicateKey {
+        std::string key;
+    };
     using Json = nlohmann::ordered_json;
+    // The reader stops at a NUL byte as if the text ended there, so anything
+    // after one would be ignored unseen.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return {false, nullptr,
+                "the text holds a NUL byte at offset " + std::to_string(nul) +
+                    "; nothing after it would be read"};
+    }
+    // The member names of every object being read, innermost last: a name
+    // given twice would silently keep only its last value.
+    std::vector<std::vector<std::string>> names;
     // depth is the number of open containers around the one starting.
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start ||
-             event == Json::parse_event_t::array_start) &&
-            depth >= kMaxDepth) {
-            throw TooDeep{};
+    const Json::parser_callback_t check = [&names](int depth, Json::parse_event_t event,
+                                                   Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                names.emplace_back();
+                [[fallthrough]];
+            case Json::parse_event_t::array_start:
+                if (depth >= kMaxDepth) {
+                    throw TooDeep{};
+                }
+                break;
+            case Json::parse_event_t::object_end:
+                if (!names.empty()) {
+                    names.pop_back();
+                }
+                break;
+            case Json::parse_event_t::key:
+                if (!names.empty() && parsed.is_string()) {
+                    std::vector<std::string>& seen = names.back();
+                    const std::string& key = parsed.get_ref<const std::string&>();
+                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                        throw DuplicateKey{key};
+                    }
+                    seen.push_back(key);
+                }
+                break;
+            default:
+                break;
         }
         return true;
     };
     try {
-        Json value = Json::parse(text.begin(), text.end(), limitDepth);
+        Json value = Json::parse(text.begin(), text.end(), check);
         return {true, std::move(value), {}};
     } catch (const TooDeep&) {
         return {false, nullptr,
                 "the document is nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+    } catch (const DuplicateKey& duplicate) {
+        return {false, nullptr, "member \"" + duplicate.key + "\" appears twice in one object"};
     } catch (const std::exception& e) {
         return {false, nullptr, e.what()};
     }

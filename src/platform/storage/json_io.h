@@ -48,7 +48,9 @@ struct ParseResult {
 };
 
 // Reads one JSON document (no comments, no trailing text). Refuses documents
-// nested deeper than kMaxDepth, stopping as soon as the limit is crossed.
+// nested deeper than kMaxDepth, stopping as soon as the limit is crossed, a
+// member name given twice in one object, and any NUL byte: each would make
+// the reader keep less than the text says.
 ParseResult Parse(std::string_view text);
 
 // JSON paths in error texts: "Factions/0/Levels/3/StarsCollected"; the

@@ -80,3 +80,34 @@ TEST(JsonParse, HostileDeepNestingStopsEarlyWithoutCrashing) {
 }
 
 }  // namespace
+
+// Texts the reader would otherwise read as less than they say: the last of
+// two equal names silently wins, and a NUL ends the text early.
+struct LossyText {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+
+class ParseRefusesLossyText : public ::testing::TestWithParam<LossyText> {};
+
+TEST_P(ParseRefusesLossyText, SaysWhy) {
+    const engine::json::ParseResult result = Parse(GetParam().text);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonParse, ParseRefusesLossyText,
+    ::testing::Values(
+        LossyText{"DuplicateTopLevelMember", R"({"a":1,"a":2})", "\"a\" appears twice"},
+        LossyText{"DuplicateNestedMember", R"({"f":{"0":{"x":1,"y":2,"x":3}}})",
+                  "\"x\" appears twice"},
+        LossyText{"TextAfterNul", std::string("{\"a\":1}\0{\"b\":2}", 15), "NUL byte at offset 7"},
+        LossyText{"NulInsideAString", std::string("{\"a\":\"x\0y\"}", 11), "NUL byte"}),
+    [](const ::testing::TestParamInfo<LossyText>& info) { return info.param.name; });
+
+TEST(JsonParse, EqualNamesInSeparateObjectsAreFine) {
+    const engine::json::ParseResult result = Parse(R"({"a":{"x":1},"b":{"x":2},"c":[{"x":3},{"x":4}]})");
+    EXPECT_TRUE(result.ok) << result.error;
+}
