@@ -18,6 +18,13 @@ public:
     virtual engine::Event<>& DataPopulatedEvent() = 0;
     // Raised when a load failed (also by backends that cannot reach the document).
     virtual engine::Event<>& LoadErrorEvent() = 0;
+    // True after a load that found stored progress it could not read: it is
+    // kept, nothing is saved over it, and the player chooses to retry or to
+    // start fresh. False when nothing was stored at all (a first start).
+    virtual bool StoredProgressUnreadable() const = 0;
+    // Keeps the unreadable progress in quarantine and stores a new document
+    // of the live state at once; saving works from then on.
+    virtual void StartFresh() = 0;
 };
 
 // A backend that signs the player in, then loads the document.

@@ -12,6 +12,10 @@ void StartupManager::SetSignInFailedWindow(engine::Entity* window) {
     _googlePlayGamesSignInFailedWindow = window;
 }
 
+void StartupManager::SetLoadFailedPopup(engine::Entity* popup) {
+    _loadFailedPopup = popup;
+}
+
 void StartupManager::Start() {
     engine::World& world = GetWorld();
     if (auto* saves = world.GetService<SaveLoadEvents>()) {
@@ -36,8 +40,14 @@ void StartupManager::Start() {
         _cloudError = signIn->OnError.Subscribe([this] { GooglePlayGamesManager_OnError(); });
         _signInError =
             signIn->OnSignInError.Subscribe([this] { GooglePlayGamesManager_OnSignInError(); });
+    }
+    Load();
+}
+
+void StartupManager::Load() {
+    if (auto* signIn = GetWorld().GetService<CloudSignIn>()) {
         signIn->Authenticate();
-    } else {
+    } else if (auto* loader = GetWorld().GetService<CloudLoader>()) {
         loader->Load();
     }
 }
@@ -58,6 +68,45 @@ void StartupManager::RetryClicked() {
     }
 }
 
+void StartupManager::RetryLoadClicked() {
+    if (engine::Entity* popup = _loadFailedPopup.Get()) {
+        popup->SetActive(false);
+    }
+    engine::Log().info("Startup: loading the stored progress again");
+    Load();
+}
+
+void StartupManager::StartFreshClicked() {
+    if (engine::Entity* popup = _loadFailedPopup.Get()) {
+        popup->SetActive(false);
+    }
+    auto* saves = GetWorld().GetService<SaveLoadEvents>();
+    if (saves == nullptr) {
+        return;
+    }
+    saves->StartFresh();
+    if (saves->StoredProgressUnreadable()) {
+        // The old progress could not be kept aside: ask again rather than lose it.
+        LoadEnded();
+        return;
+    }
+    ExitScene(false);
+}
+
+void StartupManager::LoadEnded() {
+    if (_leaving) {
+        return;
+    }
+    const auto* saves = GetWorld().GetService<SaveLoadEvents>();
+    if (saves != nullptr && saves->StoredProgressUnreadable()) {
+        if (engine::Entity* popup = _loadFailedPopup.Get()) {
+            popup->SetActive(true);
+        }
+        return;
+    }
+    ExitScene(false);
+}
+
 void StartupManager::OnDataPopulated() {
     engine::Log().debug("Loading process completed successfully");
     ExitScene(true);
@@ -65,12 +114,12 @@ void StartupManager::OnDataPopulated() {
 
 void StartupManager::SaveManager_OnError() {
     engine::Log().error("Something went wrong with the loading process");
-    ExitScene(false);
+    LoadEnded();
 }
 
 void StartupManager::GooglePlayGamesManager_OnError() {
     engine::Log().error("Something went wrong with Google Play Games");
-    ExitScene(false);
+    LoadEnded();
 }
 
 void StartupManager::GooglePlayGamesManager_OnSignInError() {

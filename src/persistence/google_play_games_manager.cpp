@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/quarantine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,20 @@ namespace {
 
 engine::Ref<GooglePlayGamesManager> Self(GooglePlayGamesManager* manager) {
     return engine::Ref<GooglePlayGamesManager>(manager);
+}
+
+// A failure on the way to reading the stored progress: the save manager
+// keeps it and stops saving until a load succeeds.
+void TellLoadFailed(std::string_view reason, bool damaged = false) {
+    if (SaveManager::Instance != nullptr) {
+        SaveManager::Instance->LoadFailed(reason, damaged);
+    }
+}
+
+void TellNotStored(std::string_view reason) {
+    if (SaveManager::Instance != nullptr) {
+        SaveManager::Instance->DocumentNotStored(reason);
+    }
 }
 
 }  // namespace
@@ -92,6 +108,11 @@ void GooglePlayGamesManager::OpenSavedGame(bool isSaving) {
     engine::SavedGames* service = Service();
     if (service == nullptr || !service->IsAuthenticated()) {
         engine::Log().error("Google Play Games: Failed open game file - user not authenticated");
+        if (isSaving) {
+            TellNotStored("nobody is signed in");
+        } else {
+            TellLoadFailed("nobody is signed in");
+        }
         OnError.Raise();
         return;
     }
@@ -111,10 +132,20 @@ void GooglePlayGamesManager::OnSavedGameOpened(engine::SavedGameRequestStatus st
                                                const engine::SavedGameMetadata& metadata) {
     if (status != engine::SavedGameRequestStatus::Success) {
         engine::Log().error("Google Play Games: Failed to open game file");
+        if (_isSaving) {
+            TellNotStored("the saved game did not open");
+        } else {
+            TellLoadFailed("the saved game did not open");
+        }
         OnError.Raise();
         return;
     }
     if (!_isSaving) {
+        if (metadata.Damaged) {
+            // Bytes are there but are no saved game: never read as empty.
+            TellLoadFailed("the saved game record is damaged", true);
+            return;
+        }
         LoadGameData(metadata);
         return;
     }
@@ -122,6 +153,7 @@ void GooglePlayGamesManager::OnSavedGameOpened(engine::SavedGameRequestStatus st
         SaveManager::Instance != nullptr ? SaveManager::Instance->GetSaveJson() : std::string();
     if (json.empty()) {
         engine::Log().error("Google Play Games: save json is null or empty");
+        TellNotStored("no document to store");
         OnError.Raise();
         return;
     }
@@ -148,13 +180,20 @@ void GooglePlayGamesManager::SaveGame(const engine::SavedGameMetadata& metadata,
     engine::SavedGameMetadataUpdate update;
     update.PlayedTime = totalPlaytime;
     update.Description = saved_game_text::Description(std::time(nullptr));
-    service->CommitUpdate(metadata, update, std::move(savedData),
-                          [self = Self(this)](engine::SavedGameRequestStatus status,
-                                              const engine::SavedGameMetadata& written) {
-                              if (self) {
-                                  self->OnSavedGameWritten(status, written);
-                              }
-                          });
+    // The text stored, kept for the backup once the commit has succeeded.
+    std::string text = saved_game_text::Decode(savedData);
+    service->CommitUpdate(
+        metadata, update, std::move(savedData),
+        [self = Self(this), text = std::move(text)](engine::SavedGameRequestStatus status,
+                                                    const engine::SavedGameMetadata& written) {
+            if (self) {
+                self->OnSavedGameWritten(status, written);
+                if (status == engine::SavedGameRequestStatus::Success &&
+                    SaveManager::Instance != nullptr) {
+                    SaveManager::Instance->DocumentStored(text);
+                }
+            }
+        });
 }
 
 void GooglePlayGamesManager::OnSavedGameWritten(engine::SavedGameRequestStatus status,
@@ -164,6 +203,7 @@ void GooglePlayGamesManager::OnSavedGameWritten(engine::SavedGameRequestStatus s
         return;
     }
     engine::Log().error("Google Play Games: Failed to save game data");
+    TellNotStored("the saved game was not written");
     OnError.Raise();
 }
 
@@ -187,6 +227,7 @@ void GooglePlayGamesManager::OnSavedGameDataRead(engine::SavedGameRequestStatus 
                                                  const engine::Bytes& data) {
     if (status != engine::SavedGameRequestStatus::Success) {
         engine::Log().error("Google Play Games: Failed to load game data");
+        TellLoadFailed("the saved game's data did not read");
         OnError.Raise();
         return;
     }
@@ -201,4 +242,23 @@ void GooglePlayGamesManager::OnSavedGameDataRead(engine::SavedGameRequestStatus 
 
 void GooglePlayGamesManager::RequestSave(SaveManager& /*saveManager*/) {
     OpenSavedGame(true);
+}
+
+std::string GooglePlayGamesManager::BackupName() const {
+    return std::string(SaveManager::SaveFileName) + ".savedGames";
+}
+
+bool GooglePlayGamesManager::QuarantineStored(std::vector<std::string>& names,
+                                              std::string& error) {
+    const auto* folder = GetWorld().GetService<engine::DataFolder>();
+    if (folder == nullptr) {
+        return true;
+    }
+    const engine::QuarantineResult kept = engine::QuarantineFile(
+        *folder, engine::SavedGames::FileName(SaveManager::SaveFileName));
+    if (!kept.name.empty()) {
+        names.push_back(kept.name);
+    }
+    error = kept.error;
+    return kept.ok;
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class GooglePlayGamesManager final : public engine::Component,
                                      public CloudSignIn,
@@ -42,6 +43,9 @@ public:
 
     // SaveManager::Save lands here.
     void RequestSave(SaveManager& saveManager) override;
+    std::string BackupName() const override;
+    // Copies the saved game's file as it is.
+    bool QuarantineStored(std::vector<std::string>& names, std::string& error) override;
     std::string ToString() const override;
 
     // Whether the open whose result is being handled was asked for to write.

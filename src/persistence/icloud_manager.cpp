@@ -6,14 +6,16 @@
 #include "platform/runtime/world.h"
 #include "platform/services/keychain.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/quarantine.h"
 
 IcloudManager* IcloudManager::Instance = nullptr;
 
 namespace {
 
-void RaiseSaveError() {
+void RaiseSaveError(std::string_view error) {
     if (SaveManager::Instance != nullptr) {
         SaveManager::Instance->OnError.Raise();
+        SaveManager::Instance->DocumentNotStored(error);
     }
 }
 
@@ -60,38 +62,46 @@ void IcloudManager::Load() {
     const std::string k = keychain != nullptr
                               ? keychain->GetString(SaveManager::SaveFileName).value_or("")
                               : std::string();
+    // An unreadable keychain is not an empty one: its entry may hold the progress.
+    const bool keychainDamaged = keychain != nullptr && keychain->Damaged();
     const auto* folder = GetWorld().GetService<engine::DataFolder>();
-    if (folder == nullptr || folder->Read(LocalSaveFileName).missing) {
+    const engine::ReadResult file =
+        folder != nullptr ? folder->Read(LocalSaveFileName) : engine::ReadResult::Missing({});
+    if (!file.ok && !file.missing) {
+        engine::Log().error("iCloud: {}", file.error);
+        saves->LoadFailed("the local save file did not read", false);
+        return;
+    }
+    const std::string l = file.ok ? file.text : std::string();
+    if (file.missing && !keychainDamaged) {
         saves->Load(k);
         return;
     }
-    const std::string l = ReadFromFile().value_or("");
 
-    if (!l.empty() && !k.empty()) {
-        std::unique_ptr<SaveManager::SaveData> local = SaveManager::ConvertToSaveData(l);
-        std::unique_ptr<SaveManager::SaveData> cloud = SaveManager::ConvertToSaveData(k);
-        if (local && cloud) {
-            saves->PopulateData(local->TotalPlaytime > cloud->TotalPlaytime ? *local : *cloud);
-        } else if (local) {
-            saves->PopulateData(*local);
-        } else if (cloud) {
-            saves->PopulateData(*cloud);
-        } else {
-            saves->OnError.Raise();
-        }
-        return;
+    std::unique_ptr<SaveManager::SaveData> local =
+        l.empty() ? nullptr : SaveManager::ConvertToSaveData(l);
+    std::unique_ptr<SaveManager::SaveData> cloud =
+        k.empty() ? nullptr : SaveManager::ConvertToSaveData(k);
+    // A copy that does not read is kept before a save replaces it.
+    if (folder != nullptr && !l.empty() && local == nullptr) {
+        engine::Quarantine(*folder, LocalSaveFileName, l);
     }
-    if (!l.empty() || !k.empty()) {
-        std::unique_ptr<SaveManager::SaveData> only =
-            SaveManager::ConvertToSaveData(l.empty() ? k : l);
-        if (only) {
-            saves->PopulateData(*only);
-        } else {
-            saves->OnError.Raise();
-        }
-        return;
+    if (folder != nullptr && !k.empty() && cloud == nullptr) {
+        engine::Quarantine(*folder, "keychain-SaveGameData", k);
     }
-    saves->OnError.Raise();
+    if (local && cloud) {
+        saves->PopulateData(local->TotalPlaytime > cloud->TotalPlaytime ? *local : *cloud);
+    } else if (local) {
+        saves->PopulateData(*local);
+    } else if (cloud) {
+        saves->PopulateData(*cloud);
+    } else if (l.empty() && k.empty() && !keychainDamaged) {
+        saves->Load("");
+    } else {
+        saves->LoadFailed(keychainDamaged && l.empty() ? "the keychain does not read"
+                                                       : "neither copy is a save document",
+                          true);
+    }
 }
 
 void IcloudManager::Save(std::string_view json) {
@@ -108,9 +118,11 @@ void IcloudManager::Save(std::string_view json) {
     } else {
         // The local copy is still written: the next load takes whichever copy is newer.
         engine::Log().error("iCloud: {}", stored.error);
-        RaiseSaveError();
+        RaiseSaveError(stored.error);
     }
-    WriteToFile(json);
+    if (WriteToFile(json) && stored.ok && SaveManager::Instance != nullptr) {
+        SaveManager::Instance->DocumentStored(json);
+    }
 }
 
 std::optional<std::string> IcloudManager::ReadFromFile() {
@@ -127,19 +139,43 @@ std::optional<std::string> IcloudManager::ReadFromFile() {
     return std::move(read.text);
 }
 
-void IcloudManager::WriteToFile(std::string_view json) {
+bool IcloudManager::WriteToFile(std::string_view json) {
     const auto* folder = GetWorld().GetService<engine::DataFolder>();
     const engine::IoResult written = folder != nullptr
                                          ? folder->Write(LocalSaveFileName, json)
                                          : engine::IoResult::Failure("no data folder");
     if (written.ok) {
         engine::Log().debug("iCloud Local: Successfully saved game data");
-        return;
+        return true;
     }
     engine::Log().error("iCloud: {}", written.error);
-    RaiseSaveError();
+    RaiseSaveError(written.error);
+    return false;
 }
 
 void IcloudManager::RequestSave(SaveManager& saveManager) {
     Save(saveManager.GetSaveJson());
+}
+
+std::string IcloudManager::BackupName() const {
+    return std::string(SaveManager::SaveFileName) + ".keychain";
+}
+
+bool IcloudManager::QuarantineStored(std::vector<std::string>& names, std::string& error) {
+    const auto* folder = GetWorld().GetService<engine::DataFolder>();
+    if (folder == nullptr) {
+        return true;
+    }
+    bool ok = true;
+    for (std::string_view file : {engine::Keychain::kFileName, LocalSaveFileName}) {
+        const engine::QuarantineResult kept = engine::QuarantineFile(*folder, file);
+        if (!kept.name.empty()) {
+            names.push_back(kept.name);
+        }
+        if (!kept.ok) {
+            ok = false;
+            error = kept.error;
+        }
+    }
+    return ok;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IcloudManager final : public engine::Component, public CloudLoader, public ISaveBackend {
 public:
@@ -32,10 +33,14 @@ public:
     void Save(std::string_view json);
     // The whole local file; nothing on a file-system error (logged).
     std::optional<std::string> ReadFromFile();
-    void WriteToFile(std::string_view json);
+    // False when the file was not written (logged and reported).
+    bool WriteToFile(std::string_view json);
 
     // SaveManager::Save lands here.
     void RequestSave(SaveManager& saveManager) override;
+    std::string BackupName() const override;
+    // Copies the keychain file and the local file as they are.
+    bool QuarantineStored(std::vector<std::string>& names, std::string& error) override;
     std::string ToString() const override;
 
     const std::string& LocalSavePath() const { return _localSavePath; }

@@ -13,6 +13,18 @@ class ISaveBackend {
 public:
     virtual ~ISaveBackend() = default;
     virtual void RequestSave(SaveManager& saveManager) = 0;
+
+    // The base name of this backend's backups of good documents in the data
+    // folder ("SaveGameData.savedGames"); empty: the backend keeps none.
+    virtual std::string BackupName() const { return {}; }
+    // Keeps what the backend has stored, byte for byte, aside in quarantine,
+    // leaving it in place; the names of the copies (none when nothing is
+    // stored), or false with `error` when the bytes could not be kept.
+    virtual bool QuarantineStored(std::vector<std::string>& names, std::string& error) {
+        (void)names;
+        (void)error;
+        return true;
+    }
 };
 
 // Records every request and the document text at that moment; for tests and

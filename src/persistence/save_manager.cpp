@@ -11,9 +11,12 @@
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/storage/backup_ring.h"
+#include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
 #include "platform/storage/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -350,7 +353,101 @@ void SaveManager::Save() {
         engine::Log().error("{}no save backend; progress not stored", kPrefix);
         return;
     }
+    if (_storedProgress != StoredProgress::Read) {
+        // Writing now could replace progress this run has not seen.
+        engine::Log().warn("{}the stored progress has not been read in this run; not saving "
+                           "over it",
+                           kPrefix);
+        return;
+    }
     backend->RequestSave(*this);
+}
+
+void SaveManager::StartFresh() {
+    if (!QuarantineStored()) {
+        engine::Log().error("{}the stored progress could not be kept aside; not starting fresh",
+                            kPrefix);
+        DocumentNotStored("the stored progress could not be kept aside");
+        return;
+    }
+    engine::Log().info("{}starting fresh; the old progress is kept in quarantine", kPrefix);
+    _storedProgress = StoredProgress::Read;
+    Save();
+}
+
+bool SaveManager::QuarantineStored() {
+    ISaveBackend* backend = GetWorld().GetService<ISaveBackend>();
+    if (backend == nullptr) {
+        return true;
+    }
+    std::vector<std::string> names;
+    std::string error;
+    const bool kept = backend->QuarantineStored(names, error);
+    for (std::string& name : names) {
+        if (std::find(_quarantined.begin(), _quarantined.end(), name) == _quarantined.end()) {
+            engine::Log().warn("{}the stored progress is kept in '{}'", kPrefix, name);
+            _quarantined.push_back(std::move(name));
+        }
+    }
+    if (!kept) {
+        engine::Log().error("{}cannot keep the stored progress aside: {}", kPrefix, error);
+    }
+    return kept;
+}
+
+bool SaveManager::LoadNewestGoodBackup() {
+    const ISaveBackend* backend = GetWorld().GetService<ISaveBackend>();
+    const auto* folder = GetWorld().GetService<engine::DataFolder>();
+    if (backend == nullptr || folder == nullptr || backend->BackupName().empty()) {
+        return false;
+    }
+    const engine::BackupRing backups(*folder, backend->BackupName());
+    for (const engine::BackupRing::Copy& copy : backups.NewestFirst()) {
+        std::unique_ptr<SaveData> document = ConvertToSaveData(copy.text);
+        if (document == nullptr) {
+            engine::Log().warn("{}the backup '{}' does not read either", kPrefix, copy.name);
+            continue;
+        }
+        engine::Log().warn("{}the stored progress was damaged; loaded the backup '{}'", kPrefix,
+                           copy.name);
+        _loadedBackup = copy.name;
+        OnBackupLoaded.Raise();
+        PopulateData(*document);
+        return true;
+    }
+    return false;
+}
+
+void SaveManager::LoadFailed(std::string_view reason, bool damaged) {
+    engine::Log().error("{}the stored progress could not be read ({}); it is kept and nothing "
+                        "is saved over it",
+                        kPrefix, reason);
+    QuarantineStored();
+    if (damaged && LoadNewestGoodBackup()) {
+        return;
+    }
+    _storedProgress = StoredProgress::Unreadable;
+    OnError.Raise();
+}
+
+void SaveManager::DocumentStored(std::string_view json) {
+    const ISaveBackend* backend = GetWorld().GetService<ISaveBackend>();
+    const auto* folder = GetWorld().GetService<engine::DataFolder>();
+    if (backend == nullptr || folder == nullptr || backend->BackupName().empty()) {
+        return;
+    }
+    const engine::IoResult kept = engine::BackupRing(*folder, backend->BackupName()).Push(json);
+    if (!kept.ok) {
+        DocumentNotStored("the backup was not written: " + kept.error);
+    }
+}
+
+void SaveManager::DocumentNotStored(std::string_view error) {
+    ++_saveFailures;
+    engine::Log().error("{}the progress was not stored ({}); it is kept in memory and the next "
+                        "save tries again",
+                        kPrefix, error);
+    OnSaveFailed.Raise();
 }
 
 std::unique_ptr<SaveManager::SaveData> SaveManager::BuildSaveData(float playtimeSeconds) const {
@@ -428,14 +525,17 @@ std::string SaveManager::GetSaveJson() const {
 
 void SaveManager::Load(std::string_view json) {
     if (json.empty()) {
+        // Nothing stored: a first start. There is nothing to lose, so saves
+        // may write from now on.
         engine::Log().error("{}Load json is empty or null", kPrefix);
+        _storedProgress = StoredProgress::Read;
         OnError.Raise();
         return;
     }
     const std::unique_ptr<SaveData> data = ConvertToSaveData(json);
     if (data == nullptr) {
         engine::Log().error("{}SaveDataObject is null", kPrefix);
-        OnError.Raise();
+        LoadFailed("not a save document", true);
         return;
     }
     PopulateData(*data);
@@ -560,5 +660,6 @@ void SaveManager::PopulateData(const SaveData& saveData) {
     if (game->Arena != nullptr) {
         game->Arena->Populate(saveData.arenaLevelReached);
     }
+    _storedProgress = StoredProgress::Read;
     OnDataPopulated.Raise();
 }

@@ -2,6 +2,10 @@
 // the content records, turned into text and back, and applied onto the live
 // state. A document is checked whole while it is read, so applying it cannot
 // stop half-way: every load ends in exactly one of OnDataPopulated or OnError.
+// Nothing is saved before a load in this run has read the stored progress
+// (or found none): a failed load keeps the stored bytes, copies them to
+// quarantine, falls back to the newest good backup when the stored document
+// is damaged, and otherwise leaves the player to retry or start fresh.
 // A manager singleton beside GameManager; the backend does the storing.
 #pragma once
 
@@ -11,6 +15,7 @@
 #include "platform/core/event.h"
 #include "platform/runtime/component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,11 +103,24 @@ public:
     static constexpr const char* SaveFileName = "SaveGameData";
     static SaveManager* Instance;
 
+    // What this run knows of the stored progress.
+    enum class StoredProgress : std::int32_t {
+        NotRead = 0,     // no load has finished: nothing is written
+        Read = 1,        // read and applied, or nothing stored: saves write
+        Unreadable = 2,  // a load failed: kept and quarantined, nothing is written
+    };
+
     // Play time loaded at start and the four records only this manager keeps
     // (daily deal, free coins, daily reward, store transactions).
     SaveData TempSaveData;
     engine::Event<> OnDataPopulated;
     engine::Event<> OnError;
+    // A save did not reach the store (read-only folder, full disk, I/O
+    // error): raised at every failure; the live state keeps the progress
+    // and the next save tries again with all of it.
+    engine::Event<> OnSaveFailed;
+    // The stored document was damaged and the newest good backup was loaded.
+    engine::Event<> OnBackupLoaded;
 
     void Awake() override;
     void OnDestroy() override;
@@ -110,6 +128,10 @@ public:
     // How the start-up scene hears the outcome of the load.
     engine::Event<>& DataPopulatedEvent() override { return OnDataPopulated; }
     engine::Event<>& LoadErrorEvent() override { return OnError; }
+    bool StoredProgressUnreadable() const override {
+        return _storedProgress == StoredProgress::Unreadable;
+    }
+    void StartFresh() override;
 
     // Asks the registered backend to store the current document; returns at once.
     void Save() override;
@@ -131,4 +153,30 @@ public:
 
     // The document of the live state with `playtimeSeconds` as its play time.
     std::unique_ptr<SaveData> BuildSaveData(float playtimeSeconds) const;
+
+    // For backends. A load that could not read the stored progress: `damaged`
+    // when bytes were read but are not a document (the newest good backup is
+    // then tried), else an error reaching them (open or read failed).
+    void LoadFailed(std::string_view reason, bool damaged);
+    // A save reached the store: `json` becomes the newest backup.
+    void DocumentStored(std::string_view json);
+    // A save did not reach the store.
+    void DocumentNotStored(std::string_view error);
+
+    StoredProgress StoredProgressState() const { return _storedProgress; }
+    // The quarantine copies this manager made in this run.
+    const std::vector<std::string>& Quarantined() const { return _quarantined; }
+    // The backup loaded in place of a damaged document; empty when none was.
+    const std::string& LoadedBackup() const { return _loadedBackup; }
+    int SaveFailures() const { return _saveFailures; }
+
+private:
+    // Copies the stored bytes to quarantine; false when they could not be kept.
+    bool QuarantineStored();
+    bool LoadNewestGoodBackup();
+
+    StoredProgress _storedProgress = StoredProgress::NotRead;
+    std::vector<std::string> _quarantined;
+    std::string _loadedBackup;
+    int _saveFailures = 0;
 };

@@ -3,7 +3,7 @@
 //
 // The backend is a deployment setting: "saveBackend" in the deployment values
 // (content/config/deployment.json, overridden by a deployment.json in the
-// data folder), "savedGames" (the default: the saved-games service with
+// data folder in runs given --services), "savedGames" (the default: the saved-games service with
 // sign-in) or "keychain" (keychain entry plus local file), so a test or a
 // device build can choose the other path without a rebuild.
 #pragma once

@@ -14,6 +14,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
@@ -259,13 +260,26 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DataFolder>(*folder.folder));
     world.AddService(std::make_unique<SettingsStore>(*folder.folder));
+    // Test hooks only when asked for: a player's data folder cannot change
+    // how ads, the store or the deployment behave.
+    ServicesFile services;
+    if (!options.servicesFile.empty()) {
+        ServicesFile::ReadResult read = ServicesFile::Read(options.servicesFile);
+        if (!read.error.empty()) {
+            error = {"--services " + options.servicesFile + ": " + read.error, 2};
+            return nullptr;
+        }
+        services = std::move(read.file);
+    }
+    const bool testHooks = !options.servicesFile.empty();
     DeploymentConfig::LoadResult deployment =
-        DeploymentConfig::Load(app->_contentDir, &*folder.folder);
+        DeploymentConfig::Load(app->_contentDir, testHooks ? &*folder.folder : nullptr);
     for (const auto& e : deployment.errors) {
         Log().warn("Deployment: {}", e);
     }
     world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
-    AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder));
+    AdNetwork::Install(world, ReadAdNetworkSettings(services));
+    world.AddService(std::make_unique<ServicesFile>(std::move(services)));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);

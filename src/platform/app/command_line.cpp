@@ -62,6 +62,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir) || o.dataDir.empty()) {
                 return fail("--data-dir needs a folder");
             }
+        } else if (a == "--services") {
+            if (!value(o.servicesFile) || o.servicesFile.empty()) {
+                return fail("--services needs a file");
+            }
         } else if (a == "--content") {
             if (!value(o.contentDir) || o.contentDir.empty()) {
                 return fail("--content needs a folder");
@@ -122,6 +126,8 @@ std::string UsageText(const std::string& program) {
         "  --windowed | --fullscreen   window mode (default: windowed on desktop)\n"
         "  --size WxH                  window size in pixels (default 1280x720)\n"
         "  --data-dir DIR              folder for saves, settings and service files\n"
+        "  --services FILE             test hooks of the local services (fail, delay, ads);\n"
+        "                              also lets the data folder's deployment.json apply\n"
         "  --headless                  no window or sound, fixed 1/60 s frames, as fast as "
         "possible\n"
         "  --max-seconds N             end after N seconds of game time\n"

@@ -17,6 +17,9 @@ struct GameOptions {
     int height = 720;
     bool sizeGiven = false;
     std::string dataDir;  // empty: the user's preferences folder
+    // Test hooks of the local services; empty in a player's run, which then
+    // also ignores a deployment.json in the data folder.
+    std::string servicesFile;
     bool headless = false;
     std::optional<double> maxSeconds;
     std::string scriptFile;

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/device/web_url.h"
 #include "platform/runtime/world.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
 
@@ -29,27 +30,14 @@ std::string CheckedLink(std::string url, std::string_view what) {
 
 }  // namespace
 
-AdNetworkSettings ReadAdNetworkSettings(const DataFolder& folder) {
+AdNetworkSettings ReadAdNetworkSettings(const ServicesFile& services) {
     AdNetworkSettings settings;
-    const ReadResult read = folder.Read(AdNetwork::kServicesFile);
-    if (!read.ok) {
-        if (!read.missing) {
-            Log().warn("{}{}", kPrefix, read.error);
-        }
-        return settings;
-    }
-    const json::ParseResult parsed = json::Parse(read.text);
-    if (!parsed.ok || !parsed.value.is_object()) {
-        Log().warn("{}{} is not a JSON object; using the default ad settings", kPrefix,
-                   AdNetwork::kServicesFile);
-        return settings;
-    }
-    const auto ads = parsed.value.find("ads");
-    if (ads == parsed.value.end()) {
+    const nlohmann::ordered_json* ads = services.Member("ads");
+    if (ads == nullptr) {
         return settings;
     }
     if (!ads->is_object()) {
-        Log().warn("{}\"ads\" in {} is not an object", kPrefix, AdNetwork::kServicesFile);
+        Log().warn("{}\"ads\" in {} is not an object", kPrefix, services.Source());
         return settings;
     }
     auto wrong = [](std::string_view key, std::string_view expected) {

@@ -18,6 +18,8 @@
 namespace engine {
 
 class DataFolder;
+class ServicesFile;
+class ServicesFile;
 class World;
 
 struct AdPrivacyConfiguration {
@@ -29,8 +31,8 @@ struct AdPrivacyConfiguration {
     std::string privacyPolicyUrl;
 };
 
-// How the network behaves, for scripts and tests: the "ads" member of
-// services.json in the data folder.
+// How the network behaves, for scripts and tests: the "ads" member of the
+// services file given with --services (a player's run has the defaults).
 struct AdNetworkSettings {
     enum class Fill : std::uint8_t {
         Always,      // every load succeeds
@@ -45,10 +47,10 @@ struct AdNetworkSettings {
     float adSeconds = 5.0f;
 };
 
-// Reads the "ads" member of services.json in folder. A missing file or
-// member gives the defaults; a value of the wrong kind is logged as a
-// warning and its default kept.
-AdNetworkSettings ReadAdNetworkSettings(const DataFolder& folder);
+// Reads the "ads" member of the services file. A missing member gives the
+// defaults; a value of the wrong kind is logged as a warning and its
+// default kept.
+AdNetworkSettings ReadAdNetworkSettings(const ServicesFile& services);
 
 // What the viewer sees while an ad shows. The network drives it; its close
 // button calls AdNetwork::CloseAd.
@@ -65,7 +67,6 @@ class AdNetwork final {
 public:
     enum class AdState : std::uint8_t { Empty, Loading, Ready, Showing };
 
-    static constexpr std::string_view kServicesFile = "services.json";
 
     // Creates the network, adds it to the world and hooks its clock into the
     // Input phase. The world owns it.

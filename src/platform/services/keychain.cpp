@@ -2,16 +2,11 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/json_io.h"
+#include "platform/storage/quarantine.h"
 
 #include <fmt/format.h>
 
 namespace engine {
-
-namespace {
-constexpr std::string_view kMember = "keychain";
-}  // namespace
-
-Keychain::Keychain(DataFolder folder) : Keychain(folder, ReadServiceBehaviour(folder, kMember)) {}
 
 Keychain::Keychain(DataFolder folder, ServiceBehaviour behaviour)
     : _folder(std::move(folder)), _script(std::move(behaviour)) {
@@ -23,6 +18,7 @@ void Keychain::Load() {
     if (!file.ok) {
         if (!file.missing) {
             Log().error("Keychain: {}", file.error);
+            _damaged = true;
         }
         return;
     }
@@ -36,6 +32,7 @@ void Keychain::Load() {
     if (!valid) {
         Log().error("Keychain: '{}' is not an object of strings; its entries are not used",
                     kFileName);
+        _damaged = true;
         return;
     }
     for (const auto& [key, value] : parsed.value.items()) {
@@ -66,10 +63,18 @@ IoResult Keychain::SetString(std::string_view key, std::string_view value) {
     if (!text.ok) {
         return IoResult::Failure(fmt::format("cannot store key '{}': {}", key, text.error));
     }
+    if (_damaged) {
+        const QuarantineResult kept = QuarantineFile(_folder, kFileName);
+        if (!kept.ok) {
+            return IoResult::Failure(
+                fmt::format("cannot keep the unreadable '{}' aside: {}", kFileName, kept.error));
+        }
+    }
     IoResult written = _folder.Write(kFileName, text.text, FileMode::OwnerOnly);
     if (!written.ok) {
         return written;
     }
+    _damaged = false;
     _entries.insert_or_assign(std::string(key), std::string(value));
     return written;
 }

@@ -4,6 +4,7 @@
 #include "platform/runtime/world.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/json_io.h"
+#include "platform/storage/quarantine.h"
 
 #include <fmt/format.h>
 
@@ -144,11 +145,11 @@ std::optional<SavedGameRecord> ParseRecord(std::string_view text, std::string& e
 
 }  // namespace
 
-SavedGames::SavedGames(World& world, DataFolder folder)
+SavedGames::SavedGames(World& world, DataFolder folder, const ServicesFile& services)
     : _folder(std::move(folder)),
       _delivery(world),
-      _signIn(ReadServiceBehaviour(_folder, kSignInMember)),
-      _savedGames(ReadServiceBehaviour(_folder, kSavedGamesMember)) {}
+      _signIn(ReadServiceBehaviour(services, kSignInMember)),
+      _savedGames(ReadServiceBehaviour(services, kSavedGamesMember)) {}
 
 std::string SavedGames::FileName(std::string_view savedGameName) {
     return fmt::format("savedgame-{}.json", savedGameName);
@@ -167,7 +168,8 @@ SavedGames::RecordReadResult SavedGames::ReadRecord(const DataFolder& folder,
     std::string error;
     std::optional<SavedGameRecord> record = ParseRecord(file.text, error);
     if (!record) {
-        return {false, std::nullopt, fmt::format("'{}' is not a saved game: {}", name, error)};
+        return {false, std::nullopt, fmt::format("'{}' is not a saved game: {}", name, error),
+                true};
     }
     return {true, std::move(record), {}};
 }
@@ -270,6 +272,13 @@ void SavedGames::OpenWithAutomaticConflictResolution(std::string_view name,
     RecordReadResult read = ReadRecord(_folder, name);
     if (!read.ok) {
         Log().warn("Saved games: {}", read.error);
+        if (read.damaged) {
+            SavedGameMetadata damaged = closed;
+            damaged.IsOpen = true;
+            damaged.Damaged = true;
+            answer(SavedGameRequestStatus::Success, damaged);
+            return;
+        }
         answer(SavedGameRequestStatus::InternalError, closed);
         return;
     }
@@ -347,6 +356,20 @@ void SavedGames::CommitUpdate(const SavedGameMetadata& opened,
         return;
     }
     RecordReadResult read = ReadRecord(_folder, opened.Filename);
+    bool replacesDamaged = false;
+    if (!read.ok && read.damaged) {
+        // The damaged bytes are kept before anything replaces them.
+        const QuarantineResult kept = QuarantineFile(_folder, FileName(opened.Filename));
+        if (!kept.ok) {
+            Log().warn("Saved games: cannot keep the damaged record: {}", kept.error);
+            answer(SavedGameRequestStatus::InternalError, opened);
+            return;
+        }
+        Log().warn("Saved games: replacing a damaged record; its bytes are kept in '{}'",
+                   kept.name);
+        read = {true, SavedGameRecord{}, {}, false};
+        replacesDamaged = true;
+    }
     if (!read.ok) {
         Log().warn("Saved games: {}", read.error);
         answer(SavedGameRequestStatus::InternalError, opened);
@@ -358,7 +381,7 @@ void SavedGames::CommitUpdate(const SavedGameMetadata& opened,
     version.PlayedTime = update.PlayedTime;
     version.Description = update.Description;
     version.LastModifiedUnixMs = NowUnixMs();
-    if (record.Revision != opened.OpenedRevision) {
+    if (!replacesDamaged && record.Revision != opened.OpenedRevision) {
         // Someone committed since this handle was opened: keep both.
         record.Versions.push_back(std::move(version));
     } else {

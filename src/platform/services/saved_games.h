@@ -5,17 +5,21 @@
 // longer the newest (another device, or a tool, committed in between) is
 // kept beside the other version, as a cloud service keeps conflicting
 // commits; the next open resolves the conflict by the chosen rule and keeps
-// only the winner. Every file write is atomic (DataFolder::Write), so a crash
+// only the winner. A record file that does not read opens as damaged: it is
+// never read as empty, and the next commit keeps it in quarantine before
+// replacing it. Every file write is atomic (DataFolder::Write), so a crash
 // leaves the saved game as it was before or after the commit.
 //
 // Requests do their file work at once (one small fsync'd write per commit)
 // and hand their results to the main thread at the start of a later frame.
 // Sign-in and the saved-game operations can be told to fail, fail once, or
-// answer late through services.json ("signIn", "savedGames"). A world service.
+// answer late through the services file ("signIn", "savedGames"). A world
+// service.
 #pragma once
 
 #include "platform/services/result_delivery.h"
 #include "platform/services/service_script.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 
 #include <chrono>
@@ -51,6 +55,10 @@ struct SavedGameMetadata {
     std::int64_t LastModifiedUnixMs = 0;  // 0 for a saved game never written
     bool IsOpen = false;                  // a handle from a successful open
     std::uint64_t OpenedRevision = 0;     // the store's revision the handle was opened on
+    // The stored record did not read (cut short, not a record): reading the
+    // handle fails, and a commit on it keeps the damaged file in quarantine
+    // and then replaces it, so saving works again.
+    bool Damaged = false;
 };
 
 struct SavedGameMetadataUpdate {
@@ -84,8 +92,8 @@ public:
     using ReadCallback = std::function<void(SavedGameRequestStatus, const Bytes&)>;
     using CommitCallback = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
 
-    // Reads the "signIn" and "savedGames" members of services.json in `folder`.
-    SavedGames(World& world, DataFolder folder);
+    // Behaves as the "signIn" and "savedGames" members of `services` say.
+    SavedGames(World& world, DataFolder folder, const ServicesFile& services = ServicesFile());
 
     // Silent sign-in (no dialog) or the player's own sign-in; the same local
     // account either way.
@@ -120,6 +128,7 @@ public:
         bool ok = false;
         std::optional<SavedGameRecord> record;  // empty when never written
         std::string error;
+        bool damaged = false;  // the file was read but is not a record
     };
     static RecordReadResult ReadRecord(const DataFolder& folder, std::string_view savedGameName);
     static IoResult WriteRecord(const DataFolder& folder, std::string_view savedGameName,

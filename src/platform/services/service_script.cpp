@@ -1,7 +1,7 @@
 #include "platform/services/service_script.h"
 
 #include "platform/core/log.h"
-#include "platform/storage/data_folder.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/json_io.h"
 
 #include <fmt/format.h>
@@ -14,7 +14,7 @@ ServiceBehaviourReadResult ParseServiceBehaviour(const nlohmann::ordered_json& m
                                                  std::string_view name) {
     ServiceBehaviourReadResult result;
     auto warn = [&](std::string_view what) {
-        result.warnings.push_back(fmt::format("{}: \"{}\": {}", kServicesFileName, name, what));
+        result.warnings.push_back(fmt::format("services: \"{}\": {}", name, what));
     };
     if (!member.is_object()) {
         warn("expected an object; the service succeeds");
@@ -58,22 +58,9 @@ ServiceBehaviourReadResult ParseServiceBehaviour(const nlohmann::ordered_json& m
     return result;
 }
 
-ServiceBehaviour ReadServiceBehaviour(const DataFolder& folder, std::string_view name) {
-    const ReadResult file = folder.Read(kServicesFileName);
-    if (!file.ok) {
-        if (!file.missing) {
-            Log().warn("{}", file.error);
-        }
-        return {};
-    }
-    const json::ParseResult parsed = json::Parse(file.text);
-    if (!parsed.ok || !parsed.value.is_object()) {
-        Log().warn("{}: not a JSON object; every service succeeds{}", kServicesFileName,
-                   parsed.ok ? "" : ": " + parsed.error);
-        return {};
-    }
-    const auto member = parsed.value.find(std::string(name));
-    if (member == parsed.value.end()) {
+ServiceBehaviour ReadServiceBehaviour(const ServicesFile& services, std::string_view name) {
+    const nlohmann::ordered_json* member = services.Member(name);
+    if (member == nullptr) {
         return {};
     }
     ServiceBehaviourReadResult read = ParseServiceBehaviour(*member, name);

@@ -1,7 +1,7 @@
 // How a local service replacement behaves, so scripts and tests can see the
 // game's failure paths: every call succeeds, every call fails, or only the
 // first call fails; results may arrive after a delay. Each service reads its
-// own member of services.json in the data folder, for example
+// own member of the services file given with --services, for example
 //   {"signIn": {"mode": "fail-once"}, "savedGames": {"mode": "fail", "operations": ["commit"]}}
 // A missing file or member means "succeed at once". Cheap value types.
 #pragma once
@@ -15,9 +15,7 @@
 
 namespace engine {
 
-class DataFolder;
-
-inline constexpr std::string_view kServicesFileName = "services.json";
+class ServicesFile;
 
 struct ServiceBehaviour {
     enum class Mode : std::int32_t { Succeed = 0, Fail = 1, FailOnce = 2 };
@@ -38,8 +36,8 @@ struct ServiceBehaviourReadResult {
 // "operations"). Values of the wrong kind are reported and their defaults kept.
 ServiceBehaviourReadResult ParseServiceBehaviour(const nlohmann::ordered_json& member,
                                                  std::string_view name);
-// Reads member `name` of services.json in `folder`; warnings are logged.
-ServiceBehaviour ReadServiceBehaviour(const DataFolder& folder, std::string_view name);
+// Reads member `name` of the services file; warnings are logged.
+ServiceBehaviour ReadServiceBehaviour(const ServicesFile& services, std::string_view name);
 
 // A behaviour in use: decides call by call whether an operation fails.
 class ServiceScript final {

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -86,6 +88,35 @@ IoResult DataFolder::Remove(std::string_view name) const {
         return step;
     }
     return _fileSystem->SyncFolder(_root);
+}
+
+IoResult DataFolder::Rename(std::string_view from, std::string_view to) const {
+    ResolvedPath source = Resolve(from);
+    if (!source.ok) {
+        return IoResult::Failure(std::move(source.error));
+    }
+    ResolvedPath target = Resolve(to);
+    if (!target.ok) {
+        return IoResult::Failure(std::move(target.error));
+    }
+    IoResult step = _fileSystem->Rename(source.path, target.path);
+    if (!step.ok) {
+        return step;
+    }
+    return _fileSystem->SyncFolder(_root);
+}
+
+std::vector<std::string> DataFolder::List(std::string_view prefix) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(_root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && FileNameProblem(name).empty()) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace engine

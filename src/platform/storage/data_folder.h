@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +55,12 @@ public:
 
     // Removes `name`; removing a file that is not there succeeds.
     IoResult Remove(std::string_view name) const;
+
+    // Puts file `from` in place of `to` in one step, then fsyncs the folder.
+    IoResult Rename(std::string_view from, std::string_view to) const;
+
+    // The plain names of the folder's files that start with `prefix`, sorted.
+    std::vector<std::string> List(std::string_view prefix) const;
 
 private:
     DataFolder(std::filesystem::path root, std::shared_ptr<FileSystem> fileSystem)

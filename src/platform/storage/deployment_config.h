@@ -1,9 +1,10 @@
 // Deployment values the game is shipped with (the connectivity address and
 // its time-out, legal and store links, ad and purchase settings): read from
 // content/config/deployment.json, with the members of a deployment.json in
-// the data folder laid over it, so a test rig or a staging build can point
-// the game elsewhere without a rebuild. Values are read by key; a world
-// holds one as a service. Cheap: a small JSON object in memory.
+// the data folder laid over it when the run was given test hooks
+// (--services), so a test rig can point the game elsewhere without a
+// rebuild while a player's data folder cannot. Values are read by key; a
+// world holds one as a service. Cheap: a small JSON object in memory.
 #pragma once
 
 #include "platform/storage/data_folder.h"

@@ -7,11 +7,14 @@
 #include "platform/runtime/world.h"
 #include "platform/services/keychain.h"
 #include "platform/services/saved_games.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
+#include "platform/storage/quarantine.h"
 #include "platform/storage/settings_store.h"
 #include "scenes/startup/startup_scene.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -32,10 +35,14 @@ std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::Run
     if (!problems.empty()) {
         return problems;
     }
+    const engine::ServicesFile none;
+    const auto* hooks = world.GetService<engine::ServicesFile>();
+    const engine::ServicesFile& services = hooks != nullptr ? *hooks : none;
     if (backend.kind == SaveBackendKind::Keychain) {
-        world.AddService(std::make_unique<engine::Keychain>(*folder));
+        world.AddService(std::make_unique<engine::Keychain>(
+            *folder, engine::ReadServiceBehaviour(services, "keychain")));
     } else {
-        world.AddService(std::make_unique<engine::SavedGames>(world, *folder));
+        world.AddService(std::make_unique<engine::SavedGames>(world, *folder, services));
     }
 
     auto record = std::make_shared<StartupRecord>();
@@ -62,6 +69,17 @@ std::vector<std::string> RegisterStartupScenes(engine::World& world, engine::Run
                fromGame([](const GameManager& g) { return g.RegularCurrencyAmount(); }));
     report.Set("specialCurrency",
                fromGame([](const GameManager& g) { return g.SpecialCurrencyAmount(); }));
+    // The quarantine copies this run made: those that were not there at its start.
+    const std::vector<std::string> before = folder->List(engine::kQuarantinePrefix);
+    report.Set("quarantined", [folder = *folder, before] {
+        Json made = Json::array();
+        for (const std::string& name : folder.List(engine::kQuarantinePrefix)) {
+            if (std::find(before.begin(), before.end(), name) == before.end()) {
+                made.push_back(name);
+            }
+        }
+        return made;
+    });
     report.Set("totalStars",
                fromGame([](const GameManager& g) { return g.TotalStarsCollectedAmount; }));
     return {};

@@ -1,7 +1,8 @@
 // The start-up part of the game program: adds the save services of the
 // configured backend, registers the start-up scene (0) and publishes the
 // start-up keys of the run report ("loaded", "tutorialCompleted",
-// "regularCurrency", "specialCurrency", "totalStars").
+// "regularCurrency", "specialCurrency", "totalStars", and "quarantined": the
+// names of the quarantine copies of unreadable files made in the run).
 #pragma once
 
 #include <functional>

@@ -9,6 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "scenes/startup/load_failed_popup.h"
+#include "scenes/startup/save_notices.h"
 #include "scenes/startup/sign_in_failed_window.h"
 
 namespace game {
@@ -39,6 +41,8 @@ void BuildStartupScene(engine::World& world, SaveBackendKind backend, StartupRec
     auto* startup = world.CreateEntity("StartupManager")->AddComponent<StartupManager>();
     engine::Entity* window = BuildSignInFailedWindow(world, *startup);
     startup->SetSignInFailedWindow(window);
+    startup->SetLoadFailedPopup(BuildLoadFailedPopup(world, *startup));
+    BuildSaveNotices(world);
     startup->SetEnterInstead(std::move(enterInstead));
 }
 

@@ -1,6 +1,6 @@
 // Scene 0: the long-lived managers (game state, save document, cloud save
-// backend) on entities that survive scene changes, the StartupManager and its
-// sign-in-failed window with a retry button.
+// backend) on entities that survive scene changes, the StartupManager with
+// its sign-in-failed window and load-failed popup, and the save notices.
 #pragma once
 
 #include "persistence/stored_document.h"

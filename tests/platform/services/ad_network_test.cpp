@@ -2,6 +2,7 @@
 // thread, loads take their delay, earned comes only from a finished
 // countdown on real time, and its own settings file is read safely.
 #include "platform/services/ad_network.h"
+#include "platform/services/services_file.h"
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -10,6 +11,8 @@
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -247,7 +250,7 @@ TEST_F(AdNetworkTest, PrivacyLinksMustBeWebPages) {
 
 struct SettingsCase {
     const char* name;
-    std::string file;  // services.json; empty: no file
+    std::string file;  // the services file; empty: none given
     AdNetworkSettings::Fill fill;
     bool completeAtOnce;
     float loadDelaySeconds;
@@ -259,13 +262,16 @@ class AdNetworkSettingsFile : public ::testing::TestWithParam<SettingsCase> {};
 TEST_P(AdNetworkSettingsFile, ReadsTheAdsMemberAndKeepsDefaultsForBadValues) {
     const SettingsCase& c = GetParam();
     testing_support::TestWorld world;
-    auto folder = engine::DataFolder::Open(world.DataDir());
-    ASSERT_TRUE(folder.folder);
+    engine::ServicesFile services;
     if (!c.file.empty()) {
-        ASSERT_TRUE(folder.folder->Write(AdNetwork::kServicesFile, c.file).ok);
+        const auto path = world.DataDir() / "services.json";
+        std::ofstream(path) << c.file;
+        engine::ServicesFile::ReadResult read = engine::ServicesFile::Read(path);
+        ASSERT_EQ(read.error, "");
+        services = std::move(read.file);
     }
     engine::LogCapture log;
-    const AdNetworkSettings s = engine::ReadAdNetworkSettings(*folder.folder);
+    const AdNetworkSettings s = engine::ReadAdNetworkSettings(services);
     EXPECT_EQ(s.fill, c.fill);
     EXPECT_EQ(s.completeAtOnce, c.completeAtOnce);
     EXPECT_EQ(s.loadDelaySeconds, c.loadDelaySeconds);
@@ -291,8 +297,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"WrongKind", R"({"ads": {"completeAtOnce": "yes"}})",
                                    Fill::Always, false, 0.5f, true},
                       SettingsCase{"AdsNotAnObject", R"({"ads": []})", Fill::Always, false, 0.5f,
-                                   true},
-                      SettingsCase{"NotJson", "{ads", Fill::Always, false, 0.5f, true}),
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServicesFile, ABrokenFileIsAnErrorNotAnEmptySetOfHooks) {
+    testing_support::TestWorld world;
+    for (const char* text : {"{ads", "[1]", R"({"ads":{},"ads":{}})"}) {
+        SCOPED_TRACE(text);
+        const auto path = world.DataDir() / "services.json";
+        std::ofstream(path) << text;
+        EXPECT_NE(engine::ServicesFile::Read(path).error, "");
+    }
+    EXPECT_NE(engine::ServicesFile::Read(world.DataDir() / "missing.json").error, "");
+}
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
     // A new service over the same folder, as at the next start of the game.
     void Reopen(std::shared_ptr<engine::FileSystem> files = engine::DefaultFileSystem()) {
         folder = engine::DataFolder::Open(DataDir(), std::move(files)).folder;
-        service = std::make_unique<SavedGames>(World(), *folder);
+        service = std::make_unique<SavedGames>(World(), *folder, services);
     }
 
     SignInStatus SignIn(bool manual = false) {
@@ -74,10 +74,12 @@ protected:
         return got.value_or(SavedGameRequestStatus::InternalError);
     }
 
-    void WriteServicesFile(const std::string& text) {
-        std::ofstream(DataDir() / "services.json") << text;
+    // The hooks the next Reopen runs with, as --services would give them.
+    void UseServices(const std::string& text) {
+        services = engine::ServicesFile(nlohmann::ordered_json::parse(text));
     }
 
+    engine::ServicesFile services;
     std::optional<engine::DataFolder> folder;
     std::unique_ptr<SavedGames> service;
 };
@@ -137,14 +139,14 @@ TEST_F(SavedGamesTest, NothingOpensReadsOrCommitsBeforeSignIn) {
 }
 
 struct SignInCase {
-    const char* services;  // services.json
+    const char* services;  // the services file
     std::vector<SignInStatus> attempts;
 };
 
 class SignInScript : public SavedGamesTest, public ::testing::WithParamInterface<SignInCase> {};
 
 TEST_P(SignInScript, FollowsTheServicesFile) {
-    WriteServicesFile(GetParam().services);
+    UseServices(GetParam().services);
     Reopen();
     for (std::size_t i = 0; i < GetParam().attempts.size(); ++i) {
         EXPECT_EQ(SignIn(i % 2 == 1), GetParam().attempts[i]) << "attempt " << i + 1;
@@ -164,9 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {SignInStatus::InternalError, SignInStatus::Success}},
                       // Another service's member changes nothing here.
                       SignInCase{R"({"ads": {"fill": "never"}, "signIn": {"mode": "succeed"}})",
-                                 {SignInStatus::Success}},
-                      // A broken file is warned about and ignored.
-                      SignInCase{"{not json", {SignInStatus::Success}}));
+                                 {SignInStatus::Success}}));
+
+TEST_F(SavedGamesTest, AServicesFileInThePlayersDataFolderChangesNothing) {
+    std::ofstream(DataDir() / "services.json") << R"({"signIn": {"mode": "fail"}})";
+    Reopen();
+    EXPECT_EQ(SignIn(), SignInStatus::Success);
+}
 
 TEST_F(SavedGamesTest, ADelayedResultArrivesOnlyOnceItsTimeHasPassed) {
     service->SetSignInBehaviour({ServiceBehaviour::Mode::Succeed, 1.0f, {}});

@@ -29,7 +29,7 @@ TEST_P(ServiceBehaviourMember, ReadsWhatItCanAndWarnsAboutTheRest) {
     } else {
         ASSERT_EQ(read.warnings.size(), 1u);
         EXPECT_NE(read.warnings[0].find(c.warning), std::string::npos) << read.warnings[0];
-        EXPECT_NE(read.warnings[0].find("services.json: \"signIn\""), std::string::npos);
+        EXPECT_NE(read.warnings[0].find("services: \"signIn\""), std::string::npos);
     }
 }
 
