@@ -48,6 +48,16 @@ protected:
         return read.ok ? std::optional<std::string>(read.text) : std::nullopt;
     }
 
+    // A new run's save manager, which has not read the stored progress.
+    void ReadNothingYet() {
+        World().Destroy(saves);
+        Step();
+        saves = managers->AddComponent<SaveManager>();
+        World().SetService<ISaveBackend>(cloud);
+        populated = saves->OnDataPopulated.Subscribe([this] { ++populatedCount; });
+        errors = saves->OnError.Subscribe([this] { ++errorCount; });
+    }
+
     std::unique_ptr<engine::DataFolder> folder;
     std::unique_ptr<engine::Keychain> keychain;
     IcloudManager* cloud = nullptr;
@@ -169,12 +179,57 @@ TEST_F(IcloudTest, AFailedKeychainWriteStillWritesTheFileAndTheNewerCopyLoads) {
     EXPECT_EQ(game->RegularCurrencyAmount(), 2);
 }
 
-TEST_F(IcloudTest, AnUnreadableLocalFileIsLoggedAndTheKeychainCopyLoads) {
+TEST_F(IcloudTest, AnUnreadableLocalFileFailsTheLoadAndNothingIsSavedOverIt) {
+    // The file may hold newer progress than the keychain: loading the
+    // keychain copy and saving would replace it unseen.
     ASSERT_TRUE(keychain->SetString("SaveGameData", Document(4, "1.0")).ok);
     std::filesystem::create_directory(DataDir() / "data" / "SaveGameData.txt");
+    ReadNothingYet();
     cloud->Load();
     EXPECT_TRUE(log.Contains("iCloud: cannot read"));
-    EXPECT_EQ(game->RegularCurrencyAmount(), 4);
+    EXPECT_TRUE(saves->StoredProgressUnreadable());
+    EXPECT_EQ(game->RegularCurrencyAmount(), 0);
+    game->SetRegularCurrencyAmount(9);
+    saves->Save();
+    EXPECT_EQ(keychain->GetString("SaveGameData"), Document(4, "1.0"));
+}
+
+TEST_F(IcloudTest, AnUnreadableKeychainIsNotAnEmptyOne) {
+    std::ofstream(DataDir() / "data" / "keychain.json") << R"({"SaveGameData": )";
+    UseFiles(engine::DefaultFileSystem());
+    ReadNothingYet();
+    cloud->Load();
+    EXPECT_TRUE(saves->StoredProgressUnreadable()) << "a first start would overwrite it";
+    ASSERT_EQ(saves->Quarantined().size(), 1u);
+    EXPECT_EQ(folder->Read(saves->Quarantined()[0]).text, R"({"SaveGameData": )");
+}
+
+TEST_F(IcloudTest, ADamagedPairFallsBackToTheNewestGoodBackup) {
+    cloud->Save(Document(10, "1.0"));
+    cloud->Save(Document(20, "2.0"));
+    WriteLocal("{\"TotalPlaytime\":3.0,\"Regul");
+    ASSERT_TRUE(keychain->SetString("SaveGameData", "[]").ok);
+    ReadNothingYet();
+    int backups = 0;
+    auto backup = saves->OnBackupLoaded.Subscribe([&] { ++backups; });
+    cloud->Load();
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(game->RegularCurrencyAmount(), 20);
+    EXPECT_EQ(saves->LoadedBackup(), "SaveGameData.keychain.backup1");
+    EXPECT_TRUE(log.Contains("the stored progress was damaged; loaded the backup"));
+    // Both damaged copies are kept before the next save replaces them.
+    EXPECT_GE(folder->List("quarantine-").size(), 2u);
+    saves->Save();
+    EXPECT_EQ(ReadLocal(), keychain->GetString("SaveGameData"));
+}
+
+TEST_F(IcloudTest, BackupsKeepTheLastThreeGoodDocuments) {
+    for (int coins = 1; coins <= 5; ++coins) {
+        cloud->Save(Document(coins, "1.0"));
+    }
+    EXPECT_EQ(folder->Read("SaveGameData.keychain.backup1").text, Document(5, "1.0"));
+    EXPECT_EQ(folder->Read("SaveGameData.keychain.backup3").text, Document(3, "1.0"));
+    EXPECT_TRUE(folder->Read("SaveGameData.keychain.backup4").missing);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ protected:
         ContentFixture::SetUp();
         saves = managers->AddComponent<SaveManager>();
         World().SetService<ISaveBackend>(&backend);
+        // As after a first start: nothing was stored, so saves may write.
+        saves->Load("");
         populated = saves->OnDataPopulated.Subscribe([this] { ++populatedCount; });
         errors = saves->OnError.Subscribe([this] { ++errorCount; });
     }

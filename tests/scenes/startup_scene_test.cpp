@@ -14,6 +14,8 @@
 #include "platform/app/run_report.h"
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
+#include "platform/services/saved_games.h"
+#include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
@@ -42,12 +44,17 @@ protected:
         std::ofstream(DataDir() / "data" / name) << text;
     }
     void UseKeychain() { WriteDataFile("deployment.json", R"({"saveBackend": "keychain"})"); }
+    // The test hooks of the run, as --services gives them.
+    void UseServices(const std::string& text) {
+        services = engine::ServicesFile(nlohmann::ordered_json::parse(text));
+    }
 
     // The program's set-up: data folder, settings, deployment values, the
     // catalogue with the managers that hold it, then the start-up scenes; runs until start-up has
     // left scene 0 (or gives up).
     void Boot(double seconds = 5.0, std::function<void()> enterInstead = {}) {
         World().AddService(std::make_unique<engine::DataFolder>(folder));
+        World().AddService(std::make_unique<engine::ServicesFile>(services));
         settings = World().AddService(std::make_unique<engine::SettingsStore>(folder));
         World().AddService(std::make_unique<engine::DeploymentConfig>(
             engine::DeploymentConfig::Load(GAME_CONTENT_DIR, &folder).config));
@@ -73,7 +80,12 @@ protected:
 
     int Scene() { return World().Scenes().ActiveSceneIndex(); }
     engine::Entity* Window() { return World().FindEntity("SignInFailedWindow", true); }
+    engine::Entity* LoadFailed() { return World().FindEntity("Popup/LoadFailed", true); }
+    std::string StoredRecord() {
+        return folder.Read(engine::SavedGames::FileName(SaveManager::SaveFileName)).text;
+    }
 
+    engine::ServicesFile services;
     engine::DataFolder folder = *engine::DataFolder::Open(DataDir()).folder;
     engine::SettingsStore* settings = nullptr;
     std::unique_ptr<ContentCatalogue> catalogue;
@@ -153,17 +165,80 @@ TEST_F(StartupScene, ACompletedTutorialAndAFailedLoadEnterTheMainMenu) {
     EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 0);
 }
 
-TEST_F(StartupScene, AFailedOpenIsReportedAndTheGameGoesOn) {
+TEST_F(StartupScene, AFailedOpenKeepsTheStoredProgressUntilRetryLoadsIt) {
     ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
-    WriteDataFile("services.json", R"({"savedGames": {"mode": "fail", "operations": ["open"]}})");
-    Boot();
-    EXPECT_EQ(Scene(), GameManager::kTutorialScene);
+    const std::string stored = StoredRecord();
+    UseServices(R"({"savedGames": {"mode": "fail-once", "operations": ["open"]}})");
+    bool battle = false;
+    Boot(3.0, [&] { battle = true; });
+    ASSERT_EQ(Scene(), GameManager::kStartupScene) << "no way on before a good read";
+    EXPECT_FALSE(battle) << "a battle from the command line waits too";
+    ASSERT_NE(LoadFailed(), nullptr);
+    EXPECT_TRUE(LoadFailed()->ActiveSelf());
     EXPECT_TRUE(log.Contains("Something went wrong with Google Play Games"));
+    // The session's saves write nothing over what could not be read.
+    GameManager::Instance->SetRegularCurrencyAmount(120);
+    SaveManager::Instance->Save();
+    RunSeconds(0.5);
+    EXPECT_EQ(StoredRecord(), stored);
+    const auto quarantined = report.Build()["quarantined"];
+    ASSERT_EQ(quarantined.size(), 1u);
+    EXPECT_EQ(folder.Read(quarantined[0].get<std::string>()).text, stored);
+
+    World().FindFirst<StartupManager>()->RetryLoadClicked();
+    EXPECT_FALSE(LoadFailed()->ActiveSelf());
+    RunUntil([&] { return battle; }, 5.0);
+    EXPECT_TRUE(battle);
+    EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 1870);
+}
+
+TEST_F(StartupScene, StartFreshReplacesADamagedRecordAfterKeepingIt) {
+    ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
+    const std::string stored = StoredRecord();
+    WriteDataFile(engine::SavedGames::FileName(SaveManager::SaveFileName),
+                  stored.substr(0, stored.size() / 2));
+    Boot(3.0);
+    ASSERT_EQ(Scene(), GameManager::kStartupScene);
+    ASSERT_TRUE(LoadFailed()->ActiveSelf()) << "no backup yet: the player decides";
+
+    World().FindFirst<StartupManager>()->StartFreshClicked();
+    RunUntil([&] { return Scene() != 0; }, 5.0);
+    EXPECT_EQ(Scene(), GameManager::kTutorialScene);
+    RunSeconds(0.5);
+    const StoredDocumentResult fresh = GetStoredDocument(folder, SaveBackendKind::SavedGames);
+    ASSERT_TRUE(fresh.ok) << fresh.error << " (saving works again)";
+    EXPECT_NE(fresh.text.find("\"RegularCurrencyAmount\":0"), std::string::npos);
+    const auto quarantined = report.Build()["quarantined"];
+    ASSERT_EQ(quarantined.size(), 1u);
+    EXPECT_EQ(folder.Read(quarantined[0].get<std::string>()).text,
+              stored.substr(0, stored.size() / 2));
+}
+
+TEST_F(StartupScene, ADamagedRecordFallsBackToTheLastGoodBackup) {
+    ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
+    Boot();
+    ASSERT_EQ(Scene(), GameManager::kMainMenuScene);
+    GameManager::Instance->SetRegularCurrencyAmount(2500);
+    SaveManager::Instance->Save();
+    RunSeconds(0.5);
+    ASSERT_TRUE(folder.Read("SaveGameData.savedGames.backup1").ok);
+    // The next run finds the record cut short.
+    WriteDataFile(engine::SavedGames::FileName(SaveManager::SaveFileName), "{\"revision\":");
+    World().Scenes().LoadScene(0);
+    GameManager::Instance->SetRegularCurrencyAmount(0);
+    Step();
+    RunUntil([&] { return Scene() != 0; }, 5.0);
+    EXPECT_EQ(Scene(), GameManager::kMainMenuScene);
+    EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 2500);
+    EXPECT_TRUE(log.Contains("the stored progress was damaged; loaded the backup"));
+    engine::Entity* toast = World().FindEntity("SaveNotice/Toast", true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->ActiveSelf()) << "the player is told";
 }
 
 TEST_F(StartupScene, AFailedSignInWaitsForRetryWhichThenLoads) {
     ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
-    WriteDataFile("services.json", R"({"signIn": {"mode": "fail-once"}})");
+    UseServices(R"({"signIn": {"mode": "fail-once"}})");
     Boot(10.0);
     ASSERT_EQ(Scene(), GameManager::kStartupScene) << "no time-out";
     ASSERT_NE(Window(), nullptr);
@@ -178,7 +253,7 @@ TEST_F(StartupScene, AFailedSignInWaitsForRetryWhichThenLoads) {
 }
 
 TEST_F(StartupScene, RepeatedSignInFailuresShowTheWindowEachTime) {
-    WriteDataFile("services.json", R"({"signIn": {"mode": "fail"}})");
+    UseServices(R"({"signIn": {"mode": "fail"}})");
     Boot(2.0);
     for (int attempt = 0; attempt < 3; ++attempt) {
         ASSERT_TRUE(Window()->ActiveSelf()) << "attempt " << attempt;

@@ -277,11 +277,30 @@ TEST_F(SavedGamesTest, ScriptedFailuresHitOnlyTheirOperations) {
     EXPECT_EQ(Commit(Open().second, "x", 1ms), SavedGameRequestStatus::Success);
 }
 
-TEST_F(SavedGamesTest, AFileThatIsNotASavedGameFailsTheOpenAndStaysForInspection) {
-    std::ofstream(DataDir() / "savedgame-SaveGameData.json") << R"({"revision": 1})";
+TEST_F(SavedGamesTest, ADamagedRecordNeverReadsAsEmptyAndTheNextCommitReplacesIt) {
+    const std::string damaged = R"({"revision": 1, "versions": [{"data": "eyJS)";
+    std::ofstream(DataDir() / "savedgame-SaveGameData.json") << damaged;
     ASSERT_EQ(SignIn(), SignInStatus::Success);
-    EXPECT_EQ(Open().first, SavedGameRequestStatus::InternalError);
-    EXPECT_TRUE(std::filesystem::exists(DataDir() / "savedgame-SaveGameData.json"));
+    const auto [status, opened] = Open();
+    ASSERT_EQ(status, SavedGameRequestStatus::Success);
+    EXPECT_TRUE(opened.Damaged);
+    EXPECT_EQ(Read(opened).first, SavedGameRequestStatus::InternalError);
+    EXPECT_EQ(Commit(opened, "fresh", 5ms), SavedGameRequestStatus::Success);
+    const auto record = SavedGames::ReadRecord(*folder, "SaveGameData");
+    ASSERT_TRUE(record.ok) << record.error;
+    EXPECT_EQ(record.record->Versions.at(0).Data, ToBytes("fresh"));
+    const auto kept = folder->List("quarantine-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(folder->Read(kept[0]).text, damaged);
+}
+
+TEST_F(SavedGamesTest, APlayedTimePastAHundredYearsIsADamagedRecord) {
+    std::ofstream(DataDir() / "savedgame-SaveGameData.json")
+        << R"({"revision":1,"versions":[{"playedTimeMs":9223372036854775000,)"
+           R"("description":"","lastModifiedUnixMs":0,"data":"e30="}]})";
+    const auto read = SavedGames::ReadRecord(*folder, "SaveGameData");
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.damaged);
 }
 
 TEST_F(SavedGamesTest, ANameThatIsNotAPlainFileNameIsRefused) {
