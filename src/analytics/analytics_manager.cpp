@@ -81,7 +81,9 @@ void AnalyticsManager::RequestDataDeletion() {
 
 void AnalyticsManager::OnAdsInitialized() {
     const auto* settings = GetWorld().GetService<engine::SettingsStore>();
-    if (settings != nullptr && !settings->HasKey(Constants::AnalyticsEnabled)) {
+    // An unreadable settings file is no consent.
+    if (settings != nullptr && !settings->HasKey(Constants::AnalyticsEnabled) &&
+        !settings->Damaged()) {
         OptIn();
     }
 }

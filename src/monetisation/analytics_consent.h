@@ -9,5 +9,6 @@ class World;
 // Opts in exactly when "AnalyticsEnabled" does not exist at all, so a player
 // who once refused keeps that answer: through the analytics manager, which
 // also starts data collection, or by writing the key when there is none.
-// True when it opted in.
+// A settings file that did not read gives no consent: the key is written as
+// refused and the player is asked again. True when it opted in.
 bool OptInOnFirstConsent(engine::World& world);

@@ -128,6 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"WonBefore", 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelFixture, AWinWithAFullPurseKeepsItFullInsteadOfWrapping) {
+    game->SetRegularCurrencyAmount(std::numeric_limits<int>::max());
+    game->SetSpecialCurrencyAmount(std::numeric_limits<int>::max() - 1);
+    SelectFactionLevel(0, 3);
+    Build(false);
+    LayOutLanes();
+    for (int i = 0; i < 4; ++i) {
+        PlayerAcross();
+    }
+    ASSERT_TRUE(game->SelectedFactionLevel.Won);
+    EXPECT_EQ(game->RegularCurrencyAmount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(game->SpecialCurrencyAmount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(saver.saves, 1);
+}
+
 TEST_F(LevelFixture, AnArenaWinClimbsOneLevelAndPaysBothRewardsWithoutStars) {
     ArenaLevelData* arena = game->Arena->LevelAt(5);
     ASSERT_NE(arena, nullptr);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using engine::AdNetwork;
@@ -80,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(AdManager, FirstConsent,
                                            ConsentCase{"Refused", 0, true, 0, false},
                                            ConsentCase{"Consented", 1, true, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdFixture, AnUnreadableSettingsFileGivesNoConsent) {
+    // The file held a refusal once; cut short, it must not read as "never asked".
+    std::ofstream(DataDir() / "data" / "settings.json") << R"({"AnalyticsEnabled":0,"Sound)";
+    settings = World().AddService(std::make_unique<engine::SettingsStore>(
+        *engine::DataFolder::Open(DataDir() / "data").folder));
+    ASSERT_TRUE(settings->Damaged());
+    managers->AddComponent<AnalyticsManager>();
+    StartAds();
+    EXPECT_EQ(settings->GetInt(Constants::AnalyticsEnabled, -1), 0);
+    EXPECT_FALSE(engine::LocalAnalyticsService::Of(World()).IsCollecting());
+}
 
 struct SceneCase {
     const char* name;

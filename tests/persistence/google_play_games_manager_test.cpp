@@ -74,6 +74,45 @@ protected:
     engine::LogCapture log;
 };
 
+TEST_F(GooglePlayGamesTest, APlayedTimeAtTheStoresLimitStaysThereAndReadsBack) {
+    Store(R"({"TotalPlaytime":10.0,"RegularCurrencyAmount":5})", engine::kMostPlayedTime);
+    SignInAndLoad();
+    ASSERT_EQ(populatedCount, 1);
+    RunSeconds(1.0);
+    SaveAndWait();
+    EXPECT_EQ(Stored().PlayedTime, engine::kMostPlayedTime);
+}
+
+TEST_F(GooglePlayGamesTest, AFailedWriteIsReportedAndTheNextSaveStoresEverything) {
+    auto files = std::make_shared<testing_support::FaultyFileSystem>();
+    UseFiles(files);
+    SignInAndLoad();
+    int failures = 0;
+    auto failed = saves->OnSaveFailed.Subscribe([&] { ++failures; });
+    files->SetFailing(testing_support::FaultyFileSystem::Step::WriteAndSync);
+    game->SetRegularCurrencyAmount(640);
+    SaveAndWait();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(game->RegularCurrencyAmount(), 640) << "the progress stays in memory";
+    EXPECT_FALSE(engine::SavedGames::ReadRecord(*folder, "SaveGameData").record);
+    files->SetFailing(testing_support::FaultyFileSystem::Step::None);
+    SaveAndWait();
+    EXPECT_EQ(failures, 1);
+    const std::string text = saved_game_text::Decode(Stored().Data);
+    EXPECT_NE(text.find("\"RegularCurrencyAmount\":640"), std::string::npos) << text;
+}
+
+TEST_F(GooglePlayGamesTest, AFailedOpenLeavesTheStoredGameAloneAndStopsSaving) {
+    Store(R"({"RegularCurrencyAmount":5000,"SpecialCurrencyAmount":77})", 60000ms);
+    const std::string before = folder->Read("savedgame-SaveGameData.json").text;
+    store->SetSavedGamesBehaviour({engine::ServiceBehaviour::Mode::FailOnce, 0.0f, {"open"}});
+    SignInAndLoad();
+    EXPECT_TRUE(saves->StoredProgressUnreadable());
+    game->SetRegularCurrencyAmount(120);
+    SaveAndWait();
+    EXPECT_EQ(folder->Read("savedgame-SaveGameData.json").text, before);
+}
+
 TEST_F(GooglePlayGamesTest, AnEmptyStoreEndsTheLoadInSaveManagerError) {
     SignInAndLoad();
     EXPECT_EQ(errorCount, 1);

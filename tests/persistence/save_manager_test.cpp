@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class SaveManagerTest : public SaveFixture {};
@@ -90,6 +92,43 @@ TEST_F(SaveManagerTest, MissingOrNullAmountArraysKeepContentValues) {
         EXPECT_EQ(content->SpecialAttacks[0]->QuantityOwned, 4);
         EXPECT_FALSE(game->StarRewards[0].IsRewardClaimed);
     }
+}
+
+TEST_F(SaveManagerTest, TheWriterNeverEmitsWhatTheReaderRefuses) {
+    // The largest purse, and a play time a hundred years long: both stay in
+    // range, so the next start reads the save back.
+    game->SetRegularCurrencyAmount(std::numeric_limits<int>::max());
+    game->AddRegularCurrencyAmount(500);
+    game->AddSpecialCurrencyAmount(-20);
+    saves->TempSaveData.TotalPlaytime = 4.0e9f;
+    const auto read = SaveManager::ConvertToSaveData(saves->GetSaveJson());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RegularCurrencyAmount, std::numeric_limits<int>::max());
+    EXPECT_EQ(read->SpecialCurrencyAmount, 0);
+    EXPECT_GT(read->TotalPlaytime, 3.1e9f);
+}
+
+TEST_F(SaveManagerTest, NothingIsSavedUntilTheStoredProgressHasBeenRead) {
+    SaveManager::SaveData progress;
+    progress.RegularCurrencyAmount = 5000;
+    saves->LoadFailed("the saved game did not open", false);
+    EXPECT_TRUE(saves->StoredProgressUnreadable());
+    EXPECT_EQ(errorCount, 1);
+    saves->Save();
+    EXPECT_EQ(backend.Requests(), 0);
+    // A retry that reads brings saving back.
+    saves->PopulateData(progress);
+    saves->Save();
+    EXPECT_EQ(backend.Requests(), 1);
+}
+
+TEST_F(SaveManagerTest, AFailedSaveIsRaisedEveryTimeAndCounted) {
+    int failures = 0;
+    auto failed = saves->OnSaveFailed.Subscribe([&] { ++failures; });
+    saves->DocumentNotStored("No space left on device");
+    saves->DocumentNotStored("No space left on device");
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(saves->SaveFailures(), 2);
 }
 
 TEST_F(SaveManagerTest, AmountArraysApplyUpToTheShorterLength) {

@@ -19,7 +19,6 @@ namespace engine {
 
 class DataFolder;
 class ServicesFile;
-class ServicesFile;
 class World;
 
 struct AdPrivacyConfiguration {

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/json_io.h"
 #include "platform/storage/json_reader.h"
+#include "platform/storage/quarantine.h"
 
 #include <utility>
 
@@ -53,6 +54,7 @@ void SettingsStore::Load() {
     }
     if (!read.ok) {
         Log().warn("Settings: {}; starting with no settings", read.error);
+        _damaged = true;
         return;
     }
     const json::ParseResult parsed = json::Parse(read.text);
@@ -69,6 +71,10 @@ void SettingsStore::Load() {
     if (!errors.Empty()) {
         Log().warn("Settings: ignoring a corrupt settings file: {}; starting with no settings",
                    errors.Messages().front());
+        _damaged = true;
+        if (const QuarantineResult kept = QuarantineFile(_folder, kFileName); !kept.ok) {
+            Log().warn("Settings: cannot keep the corrupt file aside: {}", kept.error);
+        }
         return;
     }
     _values = std::move(values);

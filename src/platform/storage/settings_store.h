@@ -20,11 +20,16 @@ public:
     static constexpr std::string_view kFileName = "settings.json";
 
     // Loads what is saved in `folder`. A corrupt or unreadable file is logged
-    // as a warning and the store starts empty; the next change replaces it.
+    // as a warning, kept in quarantine, and the store starts empty with
+    // Damaged() set, so a missing key is not taken for "never set"; the next
+    // change replaces the file.
     explicit SettingsStore(DataFolder folder);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    // The stored settings did not read in this run: what the player chose is
+    // unknown, and a choice that must be asked for (consent) is asked again.
+    bool Damaged() const { return _damaged; }
 
     // Each change takes effect in memory at once, then is saved. When saving
     // fails the warning is logged, the new value stays in memory and the
@@ -39,6 +44,7 @@ private:
 
     DataFolder _folder;
     std::map<std::string, int, std::less<>> _values;  // saved in key order
+    bool _damaged = false;
 };
 
 }  // namespace engine

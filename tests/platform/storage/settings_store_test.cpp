@@ -86,6 +86,7 @@ TEST_P(CorruptSettingsFile, IsLoggedAsAWarningAndTreatedAsEmpty) {
     EXPECT_FALSE(settings.HasKey("SoundEnabled"));
     EXPECT_FALSE(settings.HasKey("TutorialCompleted"));
     EXPECT_TRUE(log.Contains("Settings: ignoring a corrupt settings file")) << GetParam();
+    EXPECT_TRUE(settings.Damaged()) << "a missing key is then unknown, not unset";
     // The next change replaces the corrupt file with a good one.
     EXPECT_TRUE(settings.SetInt("TutorialCompleted", 1).ok);
     EXPECT_EQ(engine::SettingsStore(OpenFolder(temp)).GetInt("TutorialCompleted"), 1);
