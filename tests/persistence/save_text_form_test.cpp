@@ -69,7 +69,7 @@ TEST(SaveTextForm, PlaytimeIsTheShortestFloatTextWithAPoint) {
     };
     for (const Case c :
          {Case{0.0f, "0.0"}, Case{5312.25f, "5312.25"}, Case{0.1f, "0.1"},
-          Case{16777216.0f, "16777216.0"}, Case{1e20f, "1e+20"}, Case{123.456f, "123.456"}}) {
+          Case{16777216.0f, "16777216.0"}, Case{3e9f, "3e+09"}, Case{123.456f, "123.456"}}) {
         SaveManager::SaveData data;
         data.TotalPlaytime = c.value;
         const std::string text = SaveManager::ConvertToJson(data).value();
