@@ -12,7 +12,7 @@ namespace {
 
 struct AdRun {
     const char* name;
-    const char* services;  // the "ads" member of services.json
+    const char* services;  // the "ads" member of the services file
     bool rewarded;
 };
 
@@ -23,7 +23,7 @@ protected:
 
 TEST_P(AdsE2E, PlacementButtonShowsTheAdAndTheCloseButtonEndsIt) {
     std::filesystem::create_directories(dir / "data");
-    e2e::WriteTextFile(dir / "data" / "services.json",
+    e2e::WriteTextFile(dir / "services.json",
                        std::string(R"({"ads": )") + GetParam().services + "}");
     e2e::WriteTextFile(dir / "play.json", R"([
         {"at": 1.0, "tap": "AdButtons/levelWon"},
@@ -33,7 +33,8 @@ TEST_P(AdsE2E, PlacementButtonShowsTheAdAndTheCloseButtonEndsIt) {
         {"wait": 0.1, "quit": true}])");
     const auto run =
         e2e::RunGame({"--headless", "--scene", "5", "--script", "play.json", "--report",
-                      "report.json", "--data-dir", (dir / "data").string()},
+                      "report.json", "--data-dir", (dir / "data").string(), "--services",
+                      "services.json"},
                      dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 

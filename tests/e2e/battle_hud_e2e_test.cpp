@@ -43,10 +43,14 @@ protected:
 
     nlohmann::json Play(const nlohmann::json& steps, const std::string& name = "run") {
         e2e::WriteTextFile(dir / (name + ".json"), steps.dump(2));
-        const auto run = e2e::RunGame(
-            {"--headless", "--start-level", "0:0", "--seed", "1", "--script", name + ".json",
-             "--report", name + "-report.json", "--data-dir", (dir / "data").string()},
-            dir.Path());
+        std::vector<std::string> args = {"--headless", "--start-level",  "0:0",
+                                         "--seed",     "1",             "--script",
+                                         name + ".json", "--report",    name + "-report.json",
+                                         "--data-dir", (dir / "data").string()};
+        if (std::filesystem::exists(dir / "services.json")) {
+            args.insert(args.end(), {"--services", "services.json"});
+        }
+        const auto run = e2e::RunGame(args, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const auto report = e2e::ReadJsonFile(dir / (name + "-report.json"));
         EXPECT_TRUE(report.is_object()) << run.output;
@@ -111,7 +115,7 @@ TEST_F(BattleHudE2E, PauseRestartsTheBattleAndHomeLeavesForTheMenu) {
 
 TEST_F(BattleHudE2E, TheLevelWonAdPaysAgainAndItsClaimLeavesForTheMenu) {
     std::filesystem::create_directories(dir / "data");
-    e2e::WriteTextFile(dir / "data" / "services.json",
+    e2e::WriteTextFile(dir / "services.json",
                        R"({"ads": {"completeAtOnce": true, "loadDelaySeconds": 0.2}})");
     nlohmann::json steps = SendUnits(12);
     steps.push_back({{"until", "Popup/Victory/WatchAd"}, {"timeout", 90}});

@@ -27,7 +27,12 @@ std::string Quote(const std::string& s) {
 }  // namespace
 
 RunResult RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd " + Quote(dir.string()) + " && " + Quote(GAME_BINARY);
+    return RunProgram(GAME_BINARY, args, dir);
+}
+
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& dir) {
+    std::string command = "cd " + Quote(dir.string()) + " && " + Quote(program.string());
     for (const auto& a : args) {
         command += " " + Quote(a);
     }

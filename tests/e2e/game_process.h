@@ -18,6 +18,9 @@ struct RunResult {
 
 // Runs the game with args; the working folder is dir.
 RunResult RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// The same for another program of the build (savetool).
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& dir);
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 void WriteTextFile(const std::filesystem::path& file, const std::string& text);

@@ -70,14 +70,15 @@ namespace {
 TEST(StartupE2E, AFailedSignInShowsTheWindowAndItsRetryButtonSignsIn) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "data");
-    e2e::WriteTextFile(dir / "data" / "services.json", R"({"signIn": {"mode": "fail-once"}})");
+    e2e::WriteTextFile(dir / "services.json", R"({"signIn": {"mode": "fail-once"}})");
     e2e::WriteTextFile(dir / "play.json", R"([
         {"until": "SignInFailedWindow/Panel/RetryButton", "screenshot": "window.png"},
         {"wait": 0.2, "tap": "SignInFailedWindow/Panel/RetryButton"},
         {"wait": 0.5, "quit": true}])");
-    const auto run = e2e::RunGame(
-        {"--headless", "--data-dir", "data", "--script", "play.json", "--report", "report.json"},
-        dir.Path());
+    const auto run =
+        e2e::RunGame({"--headless", "--data-dir", "data", "--services", "services.json",
+                      "--script", "play.json", "--report", "report.json"},
+                     dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(e2e::ReadJsonFile(dir / "report.json")["scene"], 3) << run.output;
     EXPECT_NE(run.output.find("Startup: sign-in failed; waiting for retry"), std::string::npos);
