@@ -1,5 +1,8 @@
-// save-crash-test: progress must survive a crash in the middle of a save.
-//   save-crash-test KILLS [--seed N] [--backend savedGames|keychain]
+// save-crash-test: progress must survive a crash or an I/O error in the middle of a save.
+//   save-crash-test KILLS [--seed N] [--backend savedGames|keychain] [--game PATH]
+//   save-crash-test --io-errors [--backend savedGames|keychain]
+// With --game, the real program is killed instead (see GameKills); with --io-errors, every
+// step of a few saves (write, fsync, rename) fails in turn (see IoErrors).
 // forks a child that loads the stored document onto the shipped content (read
 // once, before the first fork) and then saves in a loop, one more coin each
 // save, telling the parent on a pipe when each save begins and ends. The parent kills it with
@@ -18,6 +21,10 @@
 #include "platform/runtime/world.h"
 #include "platform/services/keychain.h"
 #include "platform/services/saved_games.h"
+#include "platform/storage/backup_ring.h"
+#include "platform/storage/quarantine.h"
+
+#include "counting_faulty_file_system.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,63 +66,84 @@ SaveBackendKind ParseBackend(const std::string& name, bool& ok) {
     return name == "keychain" ? SaveBackendKind::Keychain : SaveBackendKind::SavedGames;
 }
 
-// ---- the child ---------------------------------------------------------------
+// ---- a game's save machinery ----------------------------------------------------
 
-int Child(const std::string& dataDir, SaveBackendKind kind, ContentCatalogue& content) {
-    engine::World world;
-    auto opened = engine::DataFolder::Open(dataDir);
-    if (!opened.folder) {
-        return 2;
-    }
-    world.AddService(std::make_unique<engine::DataFolder>(*opened.folder));
-    engine::SavedGames* store = nullptr;
-    if (kind == SaveBackendKind::Keychain) {
-        world.AddService(std::make_unique<engine::Keychain>(*opened.folder));
-    } else {
-        store = world.AddService(std::make_unique<engine::SavedGames>(world, *opened.folder));
-    }
-    engine::Entity* managers = world.CreateEntity("Managers");
-    auto* game = managers->AddComponent<GameManager>();
-    game->WireContent(content);
-    auto* saves = managers->AddComponent<SaveManager>();
-    GooglePlayGamesManager* cloud = nullptr;
-    if (kind == SaveBackendKind::Keychain) {
-        managers->AddComponent<IcloudManager>()->Load();
-    } else {
-        cloud = managers->AddComponent<GooglePlayGamesManager>();
-        bool done = false;
-        auto populated = saves->OnDataPopulated.Subscribe([&] { done = true; });
-        auto failed = saves->OnError.Subscribe([&] { done = true; });
-        auto cloudFailed = cloud->OnError.Subscribe([&] { done = true; });
-        cloud->Authenticate();
-        for (int frame = 0; !done && frame < 600; ++frame) {
-            world.Step(kFrame);
+// The managers and the backend of a running game over one data folder,
+// loaded as at start-up. Saving steps the world until the backend answered.
+class Rig {
+public:
+    Rig(const std::string& dataDir, SaveBackendKind kind, ContentCatalogue& content,
+        std::shared_ptr<engine::FileSystem> files = engine::DefaultFileSystem()) {
+        auto opened = engine::DataFolder::Open(dataDir, std::move(files));
+        if (!opened.folder) {
+            return;
         }
-    }
-    game->CheckUnlockFactionUnitsArena();
-    // A failed save is a failed run: the parent sees the child stop without
-    // telling that the save finished.
-    bool saveFailed = false;
-    auto saveError = saves->OnError.Subscribe([&] { saveFailed = true; });
-    engine::Subscription cloudError;
-    if (cloud != nullptr) {
-        cloudError = cloud->OnError.Subscribe([&] { saveFailed = true; });
+        _world.AddService(std::make_unique<engine::DataFolder>(*opened.folder));
+        if (kind == SaveBackendKind::Keychain) {
+            _world.AddService(std::make_unique<engine::Keychain>(*opened.folder));
+        } else {
+            _store = _world.AddService(std::make_unique<engine::SavedGames>(_world, *opened.folder));
+        }
+        engine::Entity* managers = _world.CreateEntity("Managers");
+        game = managers->AddComponent<GameManager>();
+        game->WireContent(content);
+        saves = managers->AddComponent<SaveManager>();
+        if (kind == SaveBackendKind::Keychain) {
+            managers->AddComponent<IcloudManager>()->Load();
+        } else {
+            auto* cloud = managers->AddComponent<GooglePlayGamesManager>();
+            bool done = false;
+            auto populated = saves->OnDataPopulated.Subscribe([&] { done = true; });
+            auto failed = saves->OnError.Subscribe([&] { done = true; });
+            auto cloudFailed = cloud->OnError.Subscribe([&] { done = true; });
+            cloud->Authenticate();
+            for (int frame = 0; !done && frame < 600; ++frame) {
+                _world.Step(kFrame);
+            }
+        }
+        game->CheckUnlockFactionUnitsArena();
     }
 
-    // From here on a failed save is worth a line on stderr.
-    engine::Log().set_level(spdlog::level::err);
-    int coins = game->RegularCurrencyAmount();
-    Tell("ready " + std::to_string(coins));
-    for (;;) {
-        ++coins;
+    bool Loaded() const {
+        return saves != nullptr && saves->StoredProgressState() == SaveManager::StoredProgress::Read;
+    }
+
+    // Saves `coins`; false when the save reported a failure.
+    bool Save(int coins) {
+        const int failuresBefore = saves->SaveFailures();
         game->SetRegularCurrencyAmount(coins);
-        Tell("begin " + std::to_string(coins));
         saves->Save();
         // Frames pass between saves, so the play time grows as in the game.
         do {
-            world.Step(kFrame);
-        } while (store != nullptr && store->PendingResults() > 0);
-        if (saveFailed) {
+            _world.Step(kFrame);
+        } while (_store != nullptr && _store->PendingResults() > 0);
+        return saves->SaveFailures() == failuresBefore;
+    }
+
+    GameManager* game = nullptr;
+    SaveManager* saves = nullptr;
+
+private:
+    engine::World _world;
+    engine::SavedGames* _store = nullptr;
+};
+
+// ---- the child ---------------------------------------------------------------
+
+int Child(const std::string& dataDir, SaveBackendKind kind, ContentCatalogue& content) {
+    Rig rig(dataDir, kind, content);
+    if (!rig.Loaded()) {
+        Tell("failed load");
+        return 1;
+    }
+    // From here on a failed save is worth a line on stderr.
+    engine::Log().set_level(spdlog::level::err);
+    int coins = rig.game->RegularCurrencyAmount();
+    Tell("ready " + std::to_string(coins));
+    for (;;) {
+        ++coins;
+        Tell("begin " + std::to_string(coins));
+        if (!rig.Save(coins)) {
             Tell("failed " + std::to_string(coins));
             return 1;
         }
@@ -174,6 +204,29 @@ std::string CoinsOf(const std::string& text, bool& valid, int& coins) {
     return text.size() > 200 ? text.substr(0, 200) + "..." : text;
 }
 
+std::string BackupBase(SaveBackendKind kind) {
+    return std::string(SaveManager::SaveFileName) + "." + std::string(SaveBackendName(kind));
+}
+
+// Empty when every backup there is reads whole and holds no more than
+// `mostCoins`; else what is wrong.
+std::string BrokenBackup(const engine::DataFolder& folder, SaveBackendKind kind, int mostCoins) {
+    const engine::BackupRing ring(folder, BackupBase(kind));
+    for (int place = 1; place <= ring.Count(); ++place) {
+        const engine::ReadResult read = folder.Read(ring.FileName(place));
+        if (read.missing) {
+            continue;
+        }
+        bool valid = false;
+        int coins = -1;
+        const std::string shown = read.ok ? CoinsOf(read.text, valid, coins) : read.error;
+        if (!valid || coins > mostCoins) {
+            return "backup " + ring.FileName(place) + " holds " + shown;
+        }
+    }
+    return {};
+}
+
 int Parent(int kills, std::uint64_t seed, SaveBackendKind kind) {
     engine::Log().set_level(spdlog::level::off);
     CatalogueLoadResult content =
@@ -214,8 +267,8 @@ int Parent(int kills, std::uint64_t seed, SaveBackendKind kind) {
             return 2;
         }
         ::close(out[1]);
-        // A random moment: during one of the first few saves, some way into it.
-        const int save = static_cast<int>(random() % 4);
+        // A random moment: during one of the first forty saves, some way into it.
+        const int save = static_cast<int>(random() % 40);
         const auto delay = std::chrono::microseconds(random() % 4000);
 
         ChildRun run;
@@ -289,6 +342,9 @@ int Parent(int kills, std::uint64_t seed, SaveBackendKind kind) {
                 }
             }
         }
+        if (const std::string broken = BrokenBackup(folder, kind, after); !broken.empty()) {
+            return fail(broken);
+        }
         expectedStart = coins;
     }
     const double seconds =
@@ -303,9 +359,255 @@ int Parent(int kills, std::uint64_t seed, SaveBackendKind kind) {
     return 0;
 }
 
+// ---- I/O errors ----------------------------------------------------------------
+
+// One good save of 100 coins, then a new run that saves 101 to 103 with step
+// `failAt` of those saves failing. Every injected failure must be reported,
+// the stored document must stay whole and never fall below the last good
+// save, the next save after a failure must store everything, and the next
+// start must load it. Empty when all held; else what did not.
+std::string IoErrorRun(const std::filesystem::path& dir, SaveBackendKind kind,
+                       ContentCatalogue& content, std::int64_t failAt, std::int64_t& steps,
+                       bool& injected) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    {
+        Rig seed(dir.string(), kind, content);
+        if (!seed.Loaded() || !seed.Save(100)) {
+            return "the seed save failed";
+        }
+    }
+    auto files = std::make_shared<CountingFaultyFileSystem>(failAt);
+    int lastGood = 100;
+    int failures = 0;
+    int failedSave = 0;
+    {
+        Rig run(dir.string(), kind, content, files);
+        if (!run.Loaded()) {
+            return "the run did not load the seed save";
+        }
+        for (int coins = 101; coins <= 103; ++coins) {
+            if (run.Save(coins)) {
+                lastGood = coins;
+            } else {
+                ++failures;
+                failedSave = coins;
+            }
+        }
+    }
+    steps = files->Steps();
+    injected = files->Failed();
+    if (injected && failures == 0) {
+        return "step " + std::to_string(failAt) + " failed unreported";
+    }
+    if (!injected && failures > 0) {
+        return "a save reported a failure nobody injected";
+    }
+    const engine::DataFolder folder = *engine::DataFolder::Open(dir).folder;
+    const StoredDocumentResult stored = GetStoredDocument(folder, kind);
+    bool valid = false;
+    int coins = -1;
+    const std::string shown = stored.ok ? CoinsOf(stored.text, valid, coins) : stored.error;
+    if (!valid) {
+        return "the stored document does not read: " + shown;
+    }
+    // A failed save may still have landed (a failing folder fsync after the
+    // rename); the next one stores everything again.
+    const int least = failedSave == 103 ? 102 : 103;
+    if (coins < least || coins > 103 || coins < lastGood) {
+        return "stored " + std::to_string(coins) + " coins after saving 103 (failure at save " +
+               std::to_string(failedSave) + ")";
+    }
+    if (const std::string broken = BrokenBackup(folder, kind, 103); !broken.empty()) {
+        return broken;
+    }
+    Rig next(dir.string(), kind, content);
+    if (!next.Loaded() || next.game->RegularCurrencyAmount() != coins) {
+        return "the next start did not load the stored document";
+    }
+    return {};
+}
+
+int IoErrors(SaveBackendKind kind) {
+    engine::Log().set_level(spdlog::level::off);
+    CatalogueLoadResult content =
+        CatalogueLoader::Load(std::filesystem::path(GAME_CONTENT_DIR) / "catalogue");
+    if (!content.Ok()) {
+        std::fprintf(stderr, "save-crash-test: the shipped content does not load\n");
+        return 2;
+    }
+    char pattern[] = "/tmp/save-io-errors-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        std::perror("save-crash-test: mkdtemp");
+        return 2;
+    }
+    const std::filesystem::path dir = std::filesystem::path(pattern) / "data";
+    const std::string backend(SaveBackendName(kind));
+    const auto started = std::chrono::steady_clock::now();
+    // A run with nothing failing counts the steps three saves take.
+    std::int64_t total = 0;
+    bool injected = false;
+    if (const std::string problem = IoErrorRun(dir, kind, *content.Catalogue, 0, total, injected);
+        !problem.empty()) {
+        std::fprintf(stderr, "save-crash-test: io-errors (%s), no fault: %s\n", backend.c_str(),
+                     problem.c_str());
+        return 1;
+    }
+    int faults = 0;
+    for (std::int64_t step = 1; step <= total; ++step) {
+        std::int64_t steps = 0;
+        const std::string problem =
+            IoErrorRun(dir, kind, *content.Catalogue, step, steps, injected);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "save-crash-test: io-errors (%s), step %lld of %lld: %s\n",
+                         backend.c_str(), static_cast<long long>(step),
+                         static_cast<long long>(total), problem.c_str());
+            std::fprintf(stderr, "  data folder kept: %s\n", dir.c_str());
+            return 1;
+        }
+        faults += injected ? 1 : 0;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "save-crash-test: io-errors (%s): %lld steps of 3 saves, each failed in turn: %d faults "
+        "injected, %d reported, 0 good copies lost; %.1f s\n",
+        backend.c_str(), static_cast<long long>(total), faults, faults, seconds);
+    std::filesystem::remove_all(pattern);
+    return 0;
+}
+
+// ---- the real game -----------------------------------------------------------
+
+// Runs `game` on the folder as a battle with the bot; kills it after `after`
+// (none: lets it finish). The exit status.
+int RunGameFor(const std::string& game, const std::filesystem::path& dir, std::uint64_t seed,
+               std::optional<std::chrono::microseconds> after) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (::chdir(dir.c_str()) != 0) {
+            std::_Exit(126);
+        }
+        const std::string seedText = std::to_string(seed);
+        ::execl(game.c_str(), game.c_str(), "--headless", "--start-level", "0:0", "--autoplay",
+                "--max-seconds", "300", "--seed", seedText.c_str(), "--data-dir", "data",
+                "--services", "services.json", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    if (after) {
+        std::this_thread::sleep_for(*after);
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// Kills the real program at random moments of its runs, many of them in the
+// save at the end of a won battle, and checks the store, every backup and the
+// absence of quarantine copies (a kill never leaves a damaged file) after
+// each kill. Every run that finished must have stored more coins.
+int GameKills(int kills, std::uint64_t seed, SaveBackendKind kind, const std::string& game) {
+    engine::Log().set_level(spdlog::level::off);
+    char pattern[] = "/tmp/save-game-kill-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        std::perror("save-crash-test: mkdtemp");
+        return 2;
+    }
+    const std::filesystem::path dir = pattern;
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "services.json") << "{}";
+    if (kind == SaveBackendKind::Keychain) {
+        std::ofstream(dir / "data" / "deployment.json") << R"({"saveBackend": "keychain"})";
+    }
+    const engine::DataFolder folder = *engine::DataFolder::Open(dir / "data").folder;
+    const std::string backend(SaveBackendName(kind));
+    auto storedCoins = [&](std::string& problem) {
+        const StoredDocumentResult stored = GetStoredDocument(folder, kind);
+        bool valid = false;
+        int coins = -1;
+        const std::string shown = stored.ok ? CoinsOf(stored.text, valid, coins) : stored.error;
+        if (stored.ok && stored.text.empty()) {
+            return 0;
+        }
+        if (!valid) {
+            problem = "the stored document does not read: " + shown;
+        }
+        return coins;
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    std::string problem;
+    const int status = RunGameFor(game, dir, seed, std::nullopt);
+    const double runSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int coins = storedCoins(problem);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || coins <= 0 || !problem.empty()) {
+        std::fprintf(stderr, "save-crash-test: the game's first battle did not store a win (%s)\n",
+                     problem.c_str());
+        return 1;
+    }
+    std::mt19937_64 random(seed);
+    int finished = 0;
+    int nearSave = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        // Half the kills anywhere in a run, half in its last fifth, where the
+        // won battle is saved.
+        const bool late = random() % 2 == 0;
+        const double from = late ? 0.8 : 0.0;
+        const double at =
+            runSeconds * (from + (1.05 - from) * static_cast<double>(random() % 10000) / 10000.0);
+        nearSave += late ? 1 : 0;
+        const int result = RunGameFor(
+            game, dir, seed + static_cast<std::uint64_t>(kill),
+            std::chrono::microseconds(static_cast<std::int64_t>(at * 1'000'000.0)));
+        const bool ended = WIFEXITED(result);
+        auto fail = [&](const std::string& what) {
+            std::fprintf(stderr, "save-crash-test: game kill %d (seed %llu, %s, at %.2f s): %s\n",
+                         kill, static_cast<unsigned long long>(seed), backend.c_str(), at,
+                         what.c_str());
+            std::fprintf(stderr, "  data folder kept: %s\n", dir.c_str());
+            return 1;
+        };
+        if (ended && WEXITSTATUS(result) != 0) {
+            return fail("the game exited with " + std::to_string(WEXITSTATUS(result)));
+        }
+        const int now = storedCoins(problem);
+        if (!problem.empty()) {
+            return fail(problem);
+        }
+        if (now < coins || (ended && now <= coins)) {
+            return fail("stored " + std::to_string(now) + " coins after " + std::to_string(coins));
+        }
+        if (const std::string broken = BrokenBackup(folder, kind, now); !broken.empty()) {
+            return fail(broken);
+        }
+        if (!folder.List(engine::kQuarantinePrefix).empty()) {
+            return fail("a kill left a file the next start could not read");
+        }
+        finished += ended ? 1 : 0;
+        coins = now;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "save-crash-test: %d kills of the real game (%s, seed %llu), %d near the battle's save, "
+        "%d runs finished first: every store and backup whole, no progress lost; %d coins "
+        "stored; %.1f s\n",
+        kills, backend.c_str(), static_cast<unsigned long long>(seed), nearSave, finished, coins,
+        seconds);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain]\n");
+                 "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain] "
+                 "[--game PATH]\n"
+                 "       save-crash-test --io-errors [--backend savedGames|keychain]\n");
     return 2;
 }
 
@@ -316,9 +618,11 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         return Usage();
     }
-    const int kills = std::atoi(args[0].c_str());
+    const bool ioErrors = args[0] == "--io-errors";
+    const int kills = ioErrors ? 0 : std::atoi(args[0].c_str());
     std::uint64_t seed = 1;
     SaveBackendKind kind = SaveBackendKind::SavedGames;
+    std::string game;
     for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--seed") {
             seed = std::strtoull(args[i + 1].c_str(), nullptr, 10);
@@ -328,12 +632,20 @@ int main(int argc, char** argv) {
             if (!ok) {
                 return Usage();
             }
+        } else if (args[i] == "--game") {
+            game = args[i + 1];
         } else {
             return Usage();
         }
     }
-    if (kills <= 0 || args.size() % 2 == 0) {
+    if (args.size() % 2 == 0 || (!ioErrors && kills <= 0)) {
         return Usage();
+    }
+    if (ioErrors) {
+        return IoErrors(kind);
+    }
+    if (!game.empty()) {
+        return GameKills(kills, seed, kind, game);
     }
     return Parent(kills, seed, kind);
 }
