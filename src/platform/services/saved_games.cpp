@@ -174,6 +174,15 @@ SavedGames::RecordReadResult SavedGames::ReadRecord(const DataFolder& folder,
     return {true, std::move(record), {}};
 }
 
+SavedGames::RecordReadResult SavedGames::ParseRecordText(std::string_view text) {
+    std::string error;
+    std::optional<SavedGameRecord> record = ParseRecord(text, error);
+    if (!record) {
+        return {false, std::nullopt, error, true};
+    }
+    return {true, std::move(record), {}};
+}
+
 IoResult SavedGames::WriteRecord(const DataFolder& folder, std::string_view savedGameName,
                                  const SavedGameRecord& record) {
     Json versions = Json::array();

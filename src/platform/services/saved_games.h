@@ -131,6 +131,8 @@ public:
         bool damaged = false;  // the file was read but is not a record
     };
     static RecordReadResult ReadRecord(const DataFolder& folder, std::string_view savedGameName);
+    // The record in a file's text (what ReadRecord reads), with no file work.
+    static RecordReadResult ParseRecordText(std::string_view text);
     static IoResult WriteRecord(const DataFolder& folder, std::string_view savedGameName,
                                 const SavedGameRecord& record);
     // Index of the winning version under `strategy`; the first of equals.
