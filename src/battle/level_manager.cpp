@@ -336,7 +336,8 @@ void LevelManager::UnitsCrossedTracker_OnBattleWon(bool won) {
         if (stars > selected.StarsBeforePlaying) {
             const int gained = stars - selected.StarsBeforePlaying;
             level.StarsCollected = SaturatingAdd(level.StarsCollected, gained);
-            game->TotalStarsCollectedAmount = SaturatingAdd(game->TotalStarsCollectedAmount, gained);
+            game->TotalStarsCollectedAmount =
+                SaturatingAdd(game->TotalStarsCollectedAmount, gained);
             if (game->PlayerFaction != nullptr) {
                 game->PlayerFaction->StarsCollected =
                     SaturatingAdd(game->PlayerFaction->StarsCollected, gained);

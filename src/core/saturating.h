@@ -12,6 +12,6 @@
 inline int SaturatingAdd(int value, std::int64_t credit, int low = 0,
                          int high = std::numeric_limits<int>::max()) {
     const std::int64_t sum = static_cast<std::int64_t>(value) + credit;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)));
+    return static_cast<int>(std::clamp<std::int64_t>(sum, static_cast<std::int64_t>(low),
+                                                     static_cast<std::int64_t>(high)));
 }

@@ -18,8 +18,9 @@ bool OptInOnFirstConsent(engine::World& world) {
     if (settings->Damaged()) {
         // The stored answer is unknown, not absent: fail closed and leave the
         // choice to the player (the settings' analytics box).
-        engine::Log().warn("Ad Manager: the settings did not read; analytics stays off until the "
-                           "player agrees again");
+        engine::Log().warn(
+            "Ad Manager: the settings did not read; analytics stays off until the "
+            "player agrees again");
         settings->SetInt(Constants::AnalyticsEnabled, 0);
         return false;
     }

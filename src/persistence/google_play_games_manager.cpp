@@ -161,9 +161,9 @@ void GooglePlayGamesManager::OnSavedGameOpened(engine::SavedGameRequestStatus st
         std::chrono::milliseconds(std::llround(GetTime().RealtimeSinceStartup() * 1000.0));
     // Held at the store's limit: a record near it must not wrap into one the
     // store then refuses to read.
-    const std::chrono::milliseconds playedTime = std::clamp(
-        metadata.TotalTimePlayed + std::min(sinceStart, engine::kMostPlayedTime),
-        std::chrono::milliseconds{0}, engine::kMostPlayedTime);
+    const std::chrono::milliseconds playedTime =
+        std::clamp(metadata.TotalTimePlayed + std::min(sinceStart, engine::kMostPlayedTime),
+                   std::chrono::milliseconds{0}, engine::kMostPlayedTime);
     engine::Log().debug("Google Play Games: Total play time saved: {}",
                         saved_game_text::FormatTimeSpan(playedTime));
     SaveGame(metadata, saved_game_text::EncodeAscii(json), playedTime);
@@ -248,14 +248,13 @@ std::string GooglePlayGamesManager::BackupName() const {
     return std::string(SaveManager::SaveFileName) + ".savedGames";
 }
 
-bool GooglePlayGamesManager::QuarantineStored(std::vector<std::string>& names,
-                                              std::string& error) {
+bool GooglePlayGamesManager::QuarantineStored(std::vector<std::string>& names, std::string& error) {
     const auto* folder = GetWorld().GetService<engine::DataFolder>();
     if (folder == nullptr) {
         return true;
     }
-    const engine::QuarantineResult kept = engine::QuarantineFile(
-        *folder, engine::SavedGames::FileName(SaveManager::SaveFileName));
+    const engine::QuarantineResult kept =
+        engine::QuarantineFile(*folder, engine::SavedGames::FileName(SaveManager::SaveFileName));
     if (!kept.name.empty()) {
         names.push_back(kept.name);
     }

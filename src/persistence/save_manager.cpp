@@ -355,9 +355,10 @@ void SaveManager::Save() {
     }
     if (_storedProgress != StoredProgress::Read) {
         // Writing now could replace progress this run has not seen.
-        engine::Log().warn("{}the stored progress has not been read in this run; not saving "
-                           "over it",
-                           kPrefix);
+        engine::Log().warn(
+            "{}the stored progress has not been read in this run; not saving "
+            "over it",
+            kPrefix);
         return;
     }
     backend->RequestSave(*this);
@@ -419,9 +420,10 @@ bool SaveManager::LoadNewestGoodBackup() {
 }
 
 void SaveManager::LoadFailed(std::string_view reason, bool damaged) {
-    engine::Log().error("{}the stored progress could not be read ({}); it is kept and nothing "
-                        "is saved over it",
-                        kPrefix, reason);
+    engine::Log().error(
+        "{}the stored progress could not be read ({}); it is kept and nothing "
+        "is saved over it",
+        kPrefix, reason);
     QuarantineStored();
     if (damaged && LoadNewestGoodBackup()) {
         return;
@@ -444,9 +446,10 @@ void SaveManager::DocumentStored(std::string_view json) {
 
 void SaveManager::DocumentNotStored(std::string_view error) {
     ++_saveFailures;
-    engine::Log().error("{}the progress was not stored ({}); it is kept in memory and the next "
-                        "save tries again",
-                        kPrefix, error);
+    engine::Log().error(
+        "{}the progress was not stored ({}); it is kept in memory and the next "
+        "save tries again",
+        kPrefix, error);
     OnSaveFailed.Raise();
 }
 
@@ -513,10 +516,9 @@ std::unique_ptr<SaveManager::SaveData> SaveManager::BuildSaveData(float playtime
 
 std::string SaveManager::GetSaveJson() const {
     // Held at the reader's limit, so a very long-lived save still reads back.
-    const double playtime =
-        std::clamp(static_cast<double>(TempSaveData.TotalPlaytime) +
-                       GetWorld().GetTime().RealtimeSinceStartup(),
-                   0.0, kMostPlaytimeSeconds);
+    const double playtime = std::clamp(static_cast<double>(TempSaveData.TotalPlaytime) +
+                                           GetWorld().GetTime().RealtimeSinceStartup(),
+                                       0.0, kMostPlaytimeSeconds);
     if (GameManager::Instance == nullptr) {
         engine::Log().error("{}no game state to save", kPrefix);
     }

@@ -31,11 +31,10 @@ TEST_P(AdsE2E, PlacementButtonShowsTheAdAndTheCloseButtonEndsIt) {
         {"wait": 0.2, "tap": "AdOverlay/Close"},
         {"wait": 0.5, "screenshot": "after.png"},
         {"wait": 0.1, "quit": true}])");
-    const auto run =
-        e2e::RunGame({"--headless", "--scene", "5", "--script", "play.json", "--report",
-                      "report.json", "--data-dir", (dir / "data").string(), "--services",
-                      "services.json"},
-                     dir.Path());
+    const auto run = e2e::RunGame(
+        {"--headless", "--scene", "5", "--script", "play.json", "--report", "report.json",
+         "--data-dir", (dir / "data").string(), "--services", "services.json"},
+        dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto report = e2e::ReadJsonFile(dir / "report.json");

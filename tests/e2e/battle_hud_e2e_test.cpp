@@ -43,10 +43,17 @@ protected:
 
     nlohmann::json Play(const nlohmann::json& steps, const std::string& name = "run") {
         e2e::WriteTextFile(dir / (name + ".json"), steps.dump(2));
-        std::vector<std::string> args = {"--headless", "--start-level",  "0:0",
-                                         "--seed",     "1",             "--script",
-                                         name + ".json", "--report",    name + "-report.json",
-                                         "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--start-level",
+                                         "0:0",
+                                         "--seed",
+                                         "1",
+                                         "--script",
+                                         name + ".json",
+                                         "--report",
+                                         name + "-report.json",
+                                         "--data-dir",
+                                         (dir / "data").string()};
         if (std::filesystem::exists(dir / "services.json")) {
             args.insert(args.end(), {"--services", "services.json"});
         }

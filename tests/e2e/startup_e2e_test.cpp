@@ -76,8 +76,8 @@ TEST(StartupE2E, AFailedSignInShowsTheWindowAndItsRetryButtonSignsIn) {
         {"wait": 0.2, "tap": "SignInFailedWindow/Panel/RetryButton"},
         {"wait": 0.5, "quit": true}])");
     const auto run =
-        e2e::RunGame({"--headless", "--data-dir", "data", "--services", "services.json",
-                      "--script", "play.json", "--report", "report.json"},
+        e2e::RunGame({"--headless", "--data-dir", "data", "--services", "services.json", "--script",
+                      "play.json", "--report", "report.json"},
                      dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(e2e::ReadJsonFile(dir / "report.json")["scene"], 3) << run.output;

@@ -31,9 +31,8 @@
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view input) {
-    std::fprintf(stderr, "\nservice files fuzz: %s\ninput (%zu bytes): %.*s\n", what,
-                 input.size(), static_cast<int>(input.size() < 2000 ? input.size() : 2000),
-                 input.data());
+    std::fprintf(stderr, "\nservice files fuzz: %s\ninput (%zu bytes): %.*s\n", what, input.size(),
+                 static_cast<int>(input.size() < 2000 ? input.size() : 2000), input.data());
     std::abort();
 }
 

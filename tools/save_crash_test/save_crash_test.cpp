@@ -82,7 +82,8 @@ public:
         if (kind == SaveBackendKind::Keychain) {
             _world.AddService(std::make_unique<engine::Keychain>(*opened.folder));
         } else {
-            _store = _world.AddService(std::make_unique<engine::SavedGames>(_world, *opened.folder));
+            _store =
+                _world.AddService(std::make_unique<engine::SavedGames>(_world, *opened.folder));
         }
         engine::Entity* managers = _world.CreateEntity("Managers");
         game = managers->AddComponent<GameManager>();
@@ -105,7 +106,8 @@ public:
     }
 
     bool Loaded() const {
-        return saves != nullptr && saves->StoredProgressState() == SaveManager::StoredProgress::Read;
+        return saves != nullptr &&
+               saves->StoredProgressState() == SaveManager::StoredProgress::Read;
     }
 
     // Saves `coins`; false when the save reported a failure.
@@ -561,9 +563,9 @@ int GameKills(int kills, std::uint64_t seed, SaveBackendKind kind, const std::st
         const double at =
             runSeconds * (from + (1.05 - from) * static_cast<double>(random() % 10000) / 10000.0);
         nearSave += late ? 1 : 0;
-        const int result = RunGameFor(
-            game, dir, seed + static_cast<std::uint64_t>(kill),
-            std::chrono::microseconds(static_cast<std::int64_t>(at * 1'000'000.0)));
+        const int result =
+            RunGameFor(game, dir, seed + static_cast<std::uint64_t>(kill),
+                       std::chrono::microseconds(static_cast<std::int64_t>(at * 1'000'000.0)));
         const bool ended = WIFEXITED(result);
         auto fail = [&](const std::string& what) {
             std::fprintf(stderr, "save-crash-test: game kill %d (seed %llu, %s, at %.2f s): %s\n",

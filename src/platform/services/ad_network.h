@@ -66,7 +66,6 @@ class AdNetwork final {
 public:
     enum class AdState : std::uint8_t { Empty, Loading, Ready, Showing };
 
-
     // Creates the network, adds it to the world and hooks its clock into the
     // Input phase. The world owns it.
     static AdNetwork& Install(World& world, AdNetworkSettings settings = {});

@@ -45,8 +45,7 @@ QuarantineResult Quarantine(const DataFolder& folder, std::string_view originalN
     return {true, name, {}};
 }
 
-QuarantineResult QuarantineFile(const DataFolder& folder, std::string_view name,
-                                std::time_t now) {
+QuarantineResult QuarantineFile(const DataFolder& folder, std::string_view name, std::time_t now) {
     const ReadResult read = folder.Read(name);
     if (read.missing || (read.ok && read.text.empty())) {
         return {true, {}, {}};

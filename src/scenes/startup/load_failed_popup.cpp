@@ -21,8 +21,9 @@ namespace {
 class LoadFailedPopup final : public engine::Component {
 public:
     void OnEnable() override {
-        engine::Log().info("Startup: the stored progress did not read; waiting for retry or "
-                           "start fresh");
+        engine::Log().info(
+            "Startup: the stored progress did not read; waiting for retry or "
+            "start fresh");
     }
 };
 
@@ -42,9 +43,8 @@ engine::Entity* BuildLoadFailedPopup(engine::World& world, StartupManager& start
                                        "GeneralPopups", "loadFailedTitle");
     frame.root->SetActive(true);
     kit::Icon(frame.root, "Icon", "chest", {0.5f, 0.5f}, {0.0f, 150.0f}, {120.0f, 120.0f});
-    engine::ui::Text* message = kit::LocalizedLabel(frame.root, "Message", "GeneralPopups",
-                                                    "loadFailedMessage", 40.0f, palette::kInk,
-                                                    false);
+    engine::ui::Text* message = kit::LocalizedLabel(
+        frame.root, "Message", "GeneralPopups", "loadFailedMessage", 40.0f, palette::kInk, false);
     engine::ui::RectTransform* text = message->GetRectTransform();
     text->SetAnchorMin({0.5f, 0.5f});
     text->SetAnchorMax({0.5f, 0.5f});

@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LossyText>& info) { return info.param.name; });
 
 TEST(JsonParse, EqualNamesInSeparateObjectsAreFine) {
-    const engine::json::ParseResult result = Parse(R"({"a":{"x":1},"b":{"x":2},"c":[{"x":3},{"x":4}]})");
+    const engine::json::ParseResult result =
+        Parse(R"({"a":{"x":1},"b":{"x":2},"c":[{"x":3},{"x":4}]})");
     EXPECT_TRUE(result.ok) << result.error;
 }
