@@ -126,6 +126,8 @@ void AdPlayground::Awake() {
     }
     if (world.GetService<ISaveBackend>() == nullptr) {
         world.AddService<ISaveBackend>(std::make_unique<RecordingSaveBackend>());
+        // The recorder stores nothing a save could overwrite.
+        SaveManager::Instance->Load("");
     }
     if (AdManager::Instance == nullptr) {
         world.CreateEntity("AdManager")->AddComponent<AdManager>();
