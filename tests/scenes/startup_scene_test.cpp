@@ -252,6 +252,19 @@ TEST_F(StartupScene, AFailedSignInWaitsForRetryWhichThenLoads) {
     EXPECT_EQ(GameManager::Instance->RegularCurrencyAmount(), 1870);
 }
 
+TEST_F(StartupScene, AFailedSaveIsToldOnceARunWhateverSceneIsShown) {
+    Boot();
+    ASSERT_EQ(Scene(), GameManager::kTutorialScene);
+    engine::Entity* toast = World().FindEntity("SaveNotice/Toast", true);
+    ASSERT_NE(toast, nullptr) << "the notices outlive the start-up scene";
+    SaveManager::Instance->DocumentNotStored("Read-only file system");
+    EXPECT_TRUE(toast->ActiveSelf());
+    RunSeconds(6.0);
+    ASSERT_FALSE(toast->ActiveSelf()) << "the toast fades and hides";
+    SaveManager::Instance->DocumentNotStored("Read-only file system");
+    EXPECT_FALSE(toast->ActiveSelf()) << "once a run: the next saves retry on their own";
+}
+
 TEST_F(StartupScene, RepeatedSignInFailuresShowTheWindowEachTime) {
     UseServices(R"({"signIn": {"mode": "fail"}})");
     Boot(2.0);
