@@ -15,6 +15,7 @@
 #include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
+#include "platform/storage/quarantine.h"
 #include "platform/storage/settings_store.h"
 
 #include <unistd.h>
@@ -83,6 +84,10 @@ void SettingsFile(std::string_view text) {
     const engine::SettingsStore settings(Folder());
     if (settings.Damaged() && settings.HasKey("AnalyticsEnabled")) {
         Fail("a damaged settings file answers", text);
+    }
+    // A damaged file was copied aside; the copies would pile up run after run.
+    for (const std::string& kept : Folder().List(engine::kQuarantinePrefix)) {
+        Folder().Remove(kept);
     }
 }
 
