@@ -17,6 +17,8 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/ui_sprite_set.h"
+#include "platform/ui/ui_system.h"
 
 #include <SDL.h>
 
@@ -129,6 +131,13 @@ public:
         }
     }
     std::string Screenshot(const std::string& file) override {
+        // The screen as it will look: art still being drawn is waited for.
+        if (auto* sprites = _app._world->GetService<ui::UiSpriteSet>()) {
+            sprites->FinishBackgroundLoads();
+            if (auto* system = _app._world->GetService<ui::UiSystem>()) {
+                system->UpdateLayout();
+            }
+        }
         RenderSystem* render = _app._world->GetService<RenderSystem>();
         if (render != nullptr && !render->RendersEachFrame()) {
             render->RenderFrame();

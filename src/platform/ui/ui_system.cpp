@@ -51,6 +51,7 @@ UiSystem& UiSystem::Install(World& world) {
     EventSystem* events = world.AddService(std::make_unique<EventSystem>(world, *ui));
     events->SetPointerSource(InputPointerSource(world));
     world.AddPhaseHook(FramePhase::Input, [ui, events] {
+        ui->Sprites().AddFinishedLoads();
         ui->UpdateLayout();
         events->Process();
     });
