@@ -26,6 +26,8 @@ struct MenuArt {
     int width;
     int height;
     float sideBorder;
+    // Drawn in the background: big art a screen can show a moment later.
+    bool later = false;
 };
 
 // Everything under content/art/menus besides the maps, at its drawn size.
@@ -149,27 +151,30 @@ void MainMenuContent::LoadArt(engine::World& world) const {
         return;
     }
     const std::filesystem::path art = std::filesystem::path(_contentDir) / "art";
-    std::vector<engine::ui::UiSpriteSet::SvgRequest> requests;
-    for (const MapLayout& m : _maps) {
-        requests.push_back({m.Art,
-                            (art / (m.Art + ".svg")).string(),
-                            static_cast<int>(m.Size.x * kMapArtDensity),
-                            static_cast<int>(m.Size.y * kMapArtDensity),
-                            {},
-                            kMapArtDensity});
-    }
+    // The small pieces are drawn now; the backdrop and the maps, a few
+    // seconds of drawing together, come in the background and appear when
+    // ready (the backdrop first), so the menu opens at once.
+    std::vector<engine::ui::UiSpriteSet::SvgRequest> now;
+    std::vector<engine::ui::UiSpriteSet::SvgRequest> later;
     for (const MenuArt& a : kMenuArt) {
         const std::string name = std::string("menus/") + a.name;
-        requests.push_back({name,
-                            (art / (name + ".svg")).string(),
-                            a.width,
-                            a.height,
-                            {a.sideBorder, a.sideBorder, 0.0f, 0.0f},
-                            1.0f});
+        engine::ui::UiSpriteSet::SvgRequest request{
+            name,     (art / (name + ".svg")).string(),         a.width,
+            a.height, {a.sideBorder, a.sideBorder, 0.0f, 0.0f}, 1.0f};
+        (a.later ? later : now).push_back(std::move(request));
     }
-    for (const std::string& problem : sprites->LoadSvgs(requests)) {
+    for (const MapLayout& m : _maps) {
+        later.push_back({m.Art,
+                         (art / (m.Art + ".svg")).string(),
+                         static_cast<int>(m.Size.x * kMapArtDensity),
+                         static_cast<int>(m.Size.y * kMapArtDensity),
+                         {},
+                         kMapArtDensity});
+    }
+    for (const std::string& problem : sprites->LoadSvgs(now)) {
         engine::Log().warn("Main menu: {}", problem);
     }
+    sprites->LoadSvgsInBackground(std::move(later));
 }
 
 }  // namespace game

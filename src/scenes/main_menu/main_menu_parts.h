@@ -58,7 +58,8 @@ inline constexpr int kToastOrder = 40;
 // True when the menu art of that name was loaded.
 bool HasSprite(const MenuBuild& build, const std::string& name);
 // A full-rectangle image of a menu sprite, or a flat panel of fallback
-// colour when the art is missing.
+// colour when the art is missing; art still being drawn in the background
+// goes on a child over a panel of that colour, and shows when it arrives.
 engine::ui::Image* Art(MenuBuild& build, engine::ui::RectTransform* rect, const std::string& sprite,
                        engine::Color fallback);
 PulseEffectUI* Pulse(engine::Entity& e, float size, float duration, bool forever);

@@ -4,6 +4,7 @@
 #include "menus/game_manager_ui.h"
 #include "menus/pinchable_scroll_view.h"
 #include "platform/app/run_report.h"
+#include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/rect_transform.h"
@@ -29,6 +30,11 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildStarRewards(build);
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
+    if (const GameManager* game = GameManager::Instance) {
+        engine::Log().info("Main menu: {} coins, {} crystals, {} stars",
+                           game->RegularCurrencyAmount(), game->SpecialCurrencyAmount(),
+                           game->TotalStarsCollectedAmount);
+    }
 }
 
 void RegisterMainMenuReport(engine::World& world, engine::RunReport& report) {
