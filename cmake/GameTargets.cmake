@@ -32,6 +32,6 @@ function(game_test name folder)
   target_compile_definitions(${name} PRIVATE
     GAME_CONTENT_DIR="${GAME_CONTENT_DIR}"
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -4,11 +4,14 @@
 #include "battle/movement.h"
 #include "core/creative_level_data.h"
 #include "level_fixture.h"
+#include "support/case_name.h"
 
 #include <map>
 
 namespace battle_test {
 namespace {
+
+using testing_support::PrintTo;
 
 // A creative level whose enemy entries are set by each test.
 class EnemyAITest : public LevelFixture {

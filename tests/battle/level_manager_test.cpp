@@ -15,11 +15,14 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
 #include "platform/storage/settings_store.h"
+#include "support/case_name.h"
 
 #include <fstream>
 
 namespace battle_test {
 namespace {
+
+using testing_support::PrintTo;
 
 TEST_F(LevelFixture, StarsFollowTheEnemysCrossingsAgainstTheTarget) {
     struct Case {

@@ -1,11 +1,14 @@
 // The program end to end: headless runs with a script, their screenshots and
 // report, and how bad flags and scripts are refused.
 #include "e2e/game_process.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing_support::PrintTo;
 
 class GameE2E : public ::testing::Test {
 protected:
@@ -82,6 +85,7 @@ TEST_F(GameE2E, MaxSecondsEndsAHeadlessRun) {
 }
 
 struct Refusal {
+    const char* name;
     std::vector<std::string> args;
     const char* script;  // written to bad.json when not null
     const char* message;
@@ -100,13 +104,16 @@ TEST_P(GameRefuses, WithUsageOrTheProblemAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2E, GameRefuses,
-    ::testing::Values(Refusal{{"--frobnicate"}, nullptr, "usage: game"},
-                      Refusal{{"--size", "tiny"}, nullptr, "--size tiny"},
-                      Refusal{{"--headless", "--script", "missing.json"},
+    ::testing::Values(Refusal{"UnknownFlag", {"--frobnicate"}, nullptr, "usage: game"},
+                      Refusal{"BadSize", {"--size", "tiny"}, nullptr, "--size tiny"},
+                      Refusal{"MissingScript",
+                              {"--headless", "--script", "missing.json"},
                               nullptr,
                               "missing.json: cannot read the script"},
-                      Refusal{{"--headless", "--script", "bad.json"},
+                      Refusal{"BadScriptStep",
+                              {"--headless", "--script", "bad.json"},
                               R"([{"at": 1, "quit": true}, {"tap": 3}])",
-                              "bad.json: step 2: \"tap\" needs [x, y] or an element path"}));
+                              "bad.json: step 2: \"tap\" needs [x, y] or an element path"}),
+    testing_support::CaseName());
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include "core/arena_data.h"
 #include "screen_fixture.h"
+#include "support/case_name.h"
 
 namespace menus_test {
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::ui::Image;
 using engine::ui::Text;

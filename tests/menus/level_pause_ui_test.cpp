@@ -6,9 +6,12 @@
 
 #include "core/constants.h"
 #include "screen_fixture.h"
+#include "support/case_name.h"
 
 namespace menus_test {
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::ui::Image;
 using engine::ui::Text;

@@ -10,12 +10,15 @@
 #include "monetisation/ad_manager.h"
 #include "presentation/ui_effects.h"
 #include "screen_fixture.h"
+#include "support/case_name.h"
 
 #include <algorithm>
 #include <map>
 
 namespace menus_test {
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Entity;
 using engine::ui::Image;

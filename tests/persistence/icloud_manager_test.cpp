@@ -5,6 +5,7 @@
 #include "platform/services/keychain.h"
 #include "platform/storage/data_folder.h"
 #include "save_fixture.h"
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using testing_support::FaultyFileSystem;
 

@@ -2,6 +2,7 @@
 // their waits against a recording host.
 #include "platform/app/script.h"
 #include "platform/app/script_runner.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 
 namespace {
 
+using testing_support::PrintTo;
+
 using engine::ParseScript;
 using engine::ScriptRunner;
 
 struct BadScript {
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -28,26 +32,29 @@ TEST_P(ScriptErrors, NameTheStep) {
 INSTANTIATE_TEST_SUITE_P(
     App, ScriptErrors,
     ::testing::Values(
-        BadScript{"[", "play.json: not valid JSON"},
-        BadScript{R"({"at": 1})", "play.json: a script is a JSON list of steps"},
-        BadScript{R"([{"at": 1, "quit": true}, {"tapp": [1, 2]}])",
+        BadScript{"NotJson", "[", "play.json: not valid JSON"},
+        BadScript{"NotAList", R"({"at": 1})", "play.json: a script is a JSON list of steps"},
+        BadScript{"UnknownKey", R"([{"at": 1, "quit": true}, {"tapp": [1, 2]}])",
                   "play.json: step 2: unknown key \"tapp\""},
-        BadScript{R"([{"at": -1, "quit": true}])",
+        BadScript{"NegativeAt", R"([{"at": -1, "quit": true}])",
                   "play.json: step 1: \"at\" needs seconds (>= 0)"},
-        BadScript{R"([{"at": 1, "wait": 2, "quit": true}])",
+        BadScript{"TwoWaits", R"([{"at": 1, "wait": 2, "quit": true}])",
                   "play.json: step 1: use only one of \"at\", \"wait\" and \"until\""},
-        BadScript{R"([{"tap": [1, 2], "back": true}])",
+        BadScript{"TwoActions", R"([{"tap": [1, 2], "back": true}])",
                   "play.json: step 1: a step takes one action"},
-        BadScript{R"([{"tap": [3000, 2]}])",
+        BadScript{"TapOutsideTheScreen", R"([{"tap": [3000, 2]}])",
                   "play.json: step 1: \"tap\" point lies outside 1920x1080"},
-        BadScript{R"([{"tap": 5}])", "play.json: step 1: \"tap\" needs [x, y] or an element path"},
-        BadScript{R"([{"timeout": 5, "quit": true}])",
+        BadScript{"TapANumber", R"([{"tap": 5}])",
+                  "play.json: step 1: \"tap\" needs [x, y] or an element path"},
+        BadScript{"TimeoutWithoutUntil", R"([{"timeout": 5, "quit": true}])",
                   "play.json: step 1: \"timeout\" only goes with \"until\""},
-        BadScript{R"([{}])",
+        BadScript{"NoAction", R"([{}])",
                   "play.json: step 1: a step needs an action (tap, back, screenshot, quit)"},
-        BadScript{R"([{"screenshot": ""}])", "play.json: step 1: \"screenshot\" needs a file name"},
-        BadScript{R"([{"unless": 3, "back": true}])",
-                  "play.json: step 1: \"unless\" needs an element path"}));
+        BadScript{"EmptyScreenshotName", R"([{"screenshot": ""}])",
+                  "play.json: step 1: \"screenshot\" needs a file name"},
+        BadScript{"UnlessNotAPath", R"([{"unless": 3, "back": true}])",
+                  "play.json: step 1: \"unless\" needs an element path"}),
+    testing_support::CaseName());
 
 class RecordingHost final : public engine::ScriptHost {
 public:
@@ -130,6 +137,7 @@ TEST(ScriptRunner, UnlessSkipsAStepOnceItsElementIsShownEvenMidWait) {
 }
 
 struct FailingRun {
+    const char* name;
     const char* text;
     std::map<std::string, engine::ScriptHost::ElementState> elements;
     const char* message;
@@ -150,14 +158,21 @@ TEST_P(ScriptRunnerFailures, NameTheStep) {
 INSTANTIATE_TEST_SUITE_P(
     App, ScriptRunnerFailures,
     ::testing::Values(
-        FailingRun{R"([{"tap": "HUD/Missing"}])", {}, "s.json: step 1: no element \"HUD/Missing\""},
-        FailingRun{R"([{"quit": true}, {"tap": "HUD/Hidden"}])",
+        FailingRun{"MissingElement",
+                   R"([{"tap": "HUD/Missing"}])",
+                   {},
+                   "s.json: step 1: no element \"HUD/Missing\""},
+        FailingRun{"HiddenElement",
+                   R"([{"quit": true}, {"tap": "HUD/Hidden"}])",
                    {{"HUD/Hidden", {true, false, true, {}}}},
                    "s.json: step 2: element \"HUD/Hidden\" is hidden"},
-        FailingRun{R"([{"until": "Popup/Never", "timeout": 2, "quit": true}])",
+        FailingRun{"UntilTimesOut",
+                   R"([{"until": "Popup/Never", "timeout": 2, "quit": true}])",
                    {},
                    "s.json: step 1: \"Popup/Never\" was not shown and interactable within 2 s"},
-        FailingRun{R"([{"screenshot": "x.png"}])", {}, "s.json: step 1: disk full"}));
+        FailingRun{
+            "ScreenshotFails", R"([{"screenshot": "x.png"}])", {}, "s.json: step 1: disk full"}),
+    testing_support::CaseName());
 
 TEST(ScriptRunner, TapOnNonInteractableElementGoesThroughWithAWarning) {
     auto runner = Runner(R"([{"tap": "Button"}])");

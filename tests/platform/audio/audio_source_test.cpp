@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_test_clips.h"
 #include "platform/runtime/entity_template.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <functional>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using audio_test::Clip;
 using engine::AudioSource;

@@ -2,6 +2,7 @@
 // the game reads after the next frame.
 #include "platform/input/input.h"
 
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <SDL.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Input;
 using engine::Key;

@@ -2,6 +2,7 @@
 // by the layer matrix, exits on disable, deactivate and destroy, enters again
 // on re-enable, and callbacks that destroy or disable things mid-delivery.
 #include "physics_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Collider2D;
 using engine::RigidbodyType2D;

@@ -6,6 +6,7 @@
 #include "platform/render/render_components.h"
 #include "platform/runtime/entity_template.h"
 #include "render_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::AnimationClip;
 using engine::Animator;

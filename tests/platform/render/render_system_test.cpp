@@ -2,6 +2,7 @@
 // turned sprite mirrors, the draw order, culling, batching and overlays.
 #include "platform/render/render_system.h"
 #include "render_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Vec2;
 using engine::Vec3;

@@ -1,6 +1,7 @@
 // Order of lifecycle hooks through creation, activation, deactivation and
 // destruction, including components on inactive children.
 #include "platform/runtime/world.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Entity;
 

@@ -7,6 +7,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::AdNetwork;
 using engine::AdNetworkSettings;

@@ -8,6 +8,7 @@
 #include "platform/ui/find_ui_element.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::AdNetwork;
 using engine::UiAdOverlay;
@@ -89,7 +92,8 @@ TEST_P(UiAdOverlayOverScreen, TapOnTheDarkAreaDoesNotReachTheButtonUnderIt) {
     EXPECT_EQ(clicks, 2) << "once closed, the game takes taps again";
 }
 
-INSTANTIATE_TEST_SUITE_P(SortingOrders, UiAdOverlayOverScreen, ::testing::Values(0, 5000));
+INSTANTIATE_TEST_SUITE_P(SortingOrders, UiAdOverlayOverScreen, ::testing::Values(0, 5000),
+                         ::testing::PrintToStringParamName());
 
 struct CloseCase {
     const char* name;

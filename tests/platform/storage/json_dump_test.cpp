@@ -1,4 +1,5 @@
 #include "platform/storage/json_io.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <limits>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::json::Dump;
 using Json = nlohmann::ordered_json;
