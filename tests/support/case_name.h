@@ -40,7 +40,8 @@ inline std::string Identifier(std::string_view text) {
         if (name.size() >= kIdentifierLength) {
             break;
         }
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!keep) {
             gap = true;
             continue;
