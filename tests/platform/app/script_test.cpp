@@ -16,10 +16,13 @@ using engine::ParseScript;
 using engine::ScriptRunner;
 
 struct BadScript {
-    const char* name;
     const char* text;
     const char* message;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
 
 class ScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -32,29 +35,33 @@ TEST_P(ScriptErrors, NameTheStep) {
 INSTANTIATE_TEST_SUITE_P(
     App, ScriptErrors,
     ::testing::Values(
-        BadScript{"NotJson", "[", "play.json: not valid JSON"},
-        BadScript{"NotAList", R"({"at": 1})", "play.json: a script is a JSON list of steps"},
-        BadScript{"UnknownKey", R"([{"at": 1, "quit": true}, {"tapp": [1, 2]}])",
+        BadScript{"[", "play.json: not valid JSON"},
+        BadScript{R"({"at": 1})", "play.json: a script is a JSON list of steps"},
+        BadScript{R"([{"at": 1, "quit": true}, {"tapp": [1, 2]}])",
                   "play.json: step 2: unknown key \"tapp\""},
-        BadScript{"NegativeAt", R"([{"at": -1, "quit": true}])",
+        BadScript{R"([{"at": -1, "quit": true}])",
                   "play.json: step 1: \"at\" needs seconds (>= 0)"},
-        BadScript{"TwoWaits", R"([{"at": 1, "wait": 2, "quit": true}])",
+        BadScript{R"([{"at": 1, "wait": 2, "quit": true}])",
                   "play.json: step 1: use only one of \"at\", \"wait\" and \"until\""},
-        BadScript{"TwoActions", R"([{"tap": [1, 2], "back": true}])",
+        BadScript{R"([{"tap": [1, 2], "back": true}])",
                   "play.json: step 1: a step takes one action"},
-        BadScript{"TapOutsideTheScreen", R"([{"tap": [3000, 2]}])",
+        BadScript{R"([{"tap": [3000, 2]}])",
                   "play.json: step 1: \"tap\" point lies outside 1920x1080"},
-        BadScript{"TapANumber", R"([{"tap": 5}])",
-                  "play.json: step 1: \"tap\" needs [x, y] or an element path"},
-        BadScript{"TimeoutWithoutUntil", R"([{"timeout": 5, "quit": true}])",
+        BadScript{R"([{"tap": 5}])", "play.json: step 1: \"tap\" needs [x, y] or an element path"},
+        BadScript{R"([{"timeout": 5, "quit": true}])",
                   "play.json: step 1: \"timeout\" only goes with \"until\""},
-        BadScript{"NoAction", R"([{}])",
+        BadScript{R"([{}])",
                   "play.json: step 1: a step needs an action (tap, back, screenshot, quit)"},
-        BadScript{"EmptyScreenshotName", R"([{"screenshot": ""}])",
-                  "play.json: step 1: \"screenshot\" needs a file name"},
-        BadScript{"UnlessNotAPath", R"([{"unless": 3, "back": true}])",
+        BadScript{R"([{"screenshot": ""}])", "play.json: step 1: \"screenshot\" needs a file name"},
+        BadScript{R"([{"unless": 3, "back": true}])",
                   "play.json: step 1: \"unless\" needs an element path"}),
-    testing_support::CaseName());
+    // Named after the error each case expects, and its place in the list,
+    // since several cases expect the same error.
+    [](const auto& info) {
+        const std::string_view message = info.param.message;
+        return testing_support::Identifier(message.substr(message.rfind(": ") + 2)) + "_" +
+               std::to_string(info.index);
+    });
 
 class RecordingHost final : public engine::ScriptHost {
 public:
