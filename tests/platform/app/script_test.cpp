@@ -15,6 +15,17 @@ using testing_support::PrintTo;
 using engine::ParseScript;
 using engine::ScriptRunner;
 
+// Failing cases are named after the error they expect ("file: step N: what")
+// and their place in the list, since several expect the same error.
+struct ByExpectedError {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        const std::string_view message = info.param.message;
+        return testing_support::Identifier(message.substr(message.rfind(": ") + 2)) + "_" +
+               std::to_string(info.index);
+    }
+};
+
 struct BadScript {
     const char* text;
     const char* message;
@@ -55,13 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"screenshot": ""}])", "play.json: step 1: \"screenshot\" needs a file name"},
         BadScript{R"([{"unless": 3, "back": true}])",
                   "play.json: step 1: \"unless\" needs an element path"}),
-    // Named after the error each case expects, and its place in the list,
-    // since several cases expect the same error.
-    [](const auto& info) {
-        const std::string_view message = info.param.message;
-        return testing_support::Identifier(message.substr(message.rfind(": ") + 2)) + "_" +
-               std::to_string(info.index);
-    });
+    ByExpectedError());
 
 class RecordingHost final : public engine::ScriptHost {
 public:
@@ -144,11 +149,14 @@ TEST(ScriptRunner, UnlessSkipsAStepOnceItsElementIsShownEvenMidWait) {
 }
 
 struct FailingRun {
-    const char* name;
     const char* text;
     std::map<std::string, engine::ScriptHost::ElementState> elements;
     const char* message;
 };
+
+void PrintTo(const FailingRun& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
 
 class ScriptRunnerFailures : public ::testing::TestWithParam<FailingRun> {};
 
@@ -165,21 +173,15 @@ TEST_P(ScriptRunnerFailures, NameTheStep) {
 INSTANTIATE_TEST_SUITE_P(
     App, ScriptRunnerFailures,
     ::testing::Values(
-        FailingRun{"MissingElement",
-                   R"([{"tap": "HUD/Missing"}])",
-                   {},
-                   "s.json: step 1: no element \"HUD/Missing\""},
-        FailingRun{"HiddenElement",
-                   R"([{"quit": true}, {"tap": "HUD/Hidden"}])",
+        FailingRun{R"([{"tap": "HUD/Missing"}])", {}, "s.json: step 1: no element \"HUD/Missing\""},
+        FailingRun{R"([{"quit": true}, {"tap": "HUD/Hidden"}])",
                    {{"HUD/Hidden", {true, false, true, {}}}},
                    "s.json: step 2: element \"HUD/Hidden\" is hidden"},
-        FailingRun{"UntilTimesOut",
-                   R"([{"until": "Popup/Never", "timeout": 2, "quit": true}])",
+        FailingRun{R"([{"until": "Popup/Never", "timeout": 2, "quit": true}])",
                    {},
                    "s.json: step 1: \"Popup/Never\" was not shown and interactable within 2 s"},
-        FailingRun{
-            "ScreenshotFails", R"([{"screenshot": "x.png"}])", {}, "s.json: step 1: disk full"}),
-    testing_support::CaseName());
+        FailingRun{R"([{"screenshot": "x.png"}])", {}, "s.json: step 1: disk full"}),
+    ByExpectedError());
 
 TEST(ScriptRunner, TapOnNonInteractableElementGoesThroughWithAWarning) {
     auto runner = Runner(R"([{"tap": "Button"}])");
