@@ -16,12 +16,14 @@ for program in "$@"; do
   second="$("$program" --gtest_list_tests)"
   [ "$first" = "$second" ] || fail "$name: two listings differ"
   while IFS= read -r line; do
-    fail "$name: a case is listed as raw bytes: $line"
+    fail "$name: a case is listed as raw bytes (give its type a name member, or a PrintTo;" \
+      "in a named namespace add using testing_support::PrintTo): $line"
   done < <(grep -F "object <" <<<"$first" | head -n 5)
   # "  Test/3  # GetParam() = ..." names a case by its index; a case named by
   # its value ("  Test/5000  # GetParam() = 5000") is fine.
   while IFS= read -r line; do
-    fail "$name: a case is named by its index: $line"
+    fail "$name: a case is named by its index (give INSTANTIATE_TEST_SUITE_P a name" \
+      "generator, e.g. testing_support::CaseName()): $line"
   done < <(sed -nE 's|^  [^ ]*/([0-9]+)  # GetParam\(\) = (.*)$|\1 \2|p' <<<"$first" |
     awk '$1 != $2' | head -n 5)
 done

@@ -4,13 +4,13 @@
 #include "battle/movement.h"
 #include "core/creative_level_data.h"
 #include "level_fixture.h"
-#include "support/case_name.h"
 
 #include <map>
 
 namespace battle_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
 using testing_support::PrintTo;
 
 // A creative level whose enemy entries are set by each test.

@@ -10,8 +10,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 struct Hits {
     const char* name;
     float start;

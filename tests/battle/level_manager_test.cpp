@@ -15,13 +15,13 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
 #include "platform/storage/settings_store.h"
-#include "support/case_name.h"
 
 #include <fstream>
 
 namespace battle_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
 using testing_support::PrintTo;
 
 TEST_F(LevelFixture, StarsFollowTheEnemysCrossingsAgainstTheTarget) {

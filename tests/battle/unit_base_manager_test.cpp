@@ -20,6 +20,7 @@
 namespace battle_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
 using testing_support::PrintTo;
 
 constexpr const char* kSwordsman = "human_swordsman";

@@ -2,7 +2,6 @@
 // the game, a script waits for the ad's close button and presses it by
 // name, and the report tells what was shown and paid.
 #include "e2e/game_process.h"
-#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,6 @@
 #include <filesystem>
 
 namespace {
-
-using testing_support::PrintTo;
 
 struct AdRun {
     const char* name;

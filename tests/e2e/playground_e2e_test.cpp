@@ -8,8 +8,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 class GameE2E : public ::testing::Test {
 protected:
     testing_support::TempDir dir;

@@ -6,11 +6,11 @@
 
 #include "core/constants.h"
 #include "screen_fixture.h"
-#include "support/case_name.h"
 
 namespace menus_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
 using testing_support::PrintTo;
 
 using engine::ui::Image;

@@ -10,7 +10,6 @@
 #include "monetisation/ad_manager.h"
 #include "presentation/ui_effects.h"
 #include "screen_fixture.h"
-#include "support/case_name.h"
 
 #include <algorithm>
 #include <map>
@@ -18,6 +17,7 @@
 namespace menus_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
 using testing_support::PrintTo;
 
 using engine::Entity;

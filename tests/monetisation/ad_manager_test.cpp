@@ -8,13 +8,10 @@
 #include "monetisation/ad_fixture.h"
 #include "monetisation/ad_report.h"
 #include "platform/app/run_report.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::AdNetwork;
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using Type = AdManager::RewardType;
 
 // The small catalogue with level rewards the worked examples need:

@@ -14,8 +14,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using namespace std::chrono_literals;
 using engine::ServiceBehaviour;
 

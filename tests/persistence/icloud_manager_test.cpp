@@ -5,7 +5,6 @@
 #include "platform/services/keychain.h"
 #include "platform/storage/data_folder.h"
 #include "save_fixture.h"
-#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@
 #include <fstream>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using testing_support::FaultyFileSystem;
 

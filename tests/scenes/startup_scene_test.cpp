@@ -18,7 +18,6 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +30,6 @@ static void PrintTo(SaveBackendKind kind, std::ostream* os) {
 }
 
 namespace {
-
-using testing_support::PrintTo;
 
 constexpr const char* kProgress =
     R"({"TotalPlaytime":120.0,"SpecialCurrencyAmount":35,"RegularCurrencyAmount":1870,)"

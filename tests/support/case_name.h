@@ -1,8 +1,8 @@
 // Names for value-parameterised cases, so every test has a name a person can
-// type and the same one in every build: CaseName names a case by its `name`
-// member in INSTANTIATE_TEST_SUITE_P, and `using testing_support::PrintTo;`
-// in the namespace of a case type makes --gtest_list_tests print that name
-// instead of the case's raw bytes (argument-dependent lookup finds it there).
+// type and the same one in every build. Every test program sees this header
+// first (the test targets force-include it), so a case type with a `name`
+// member is listed by that name instead of its raw bytes, with no line in the
+// test file. CaseName names cases by `name` in INSTANTIATE_TEST_SUITE_P;
 // Identifier makes a case name out of the case's own text (flags, a URL).
 #pragma once
 
@@ -69,3 +69,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 }  // namespace testing_support
+
+// Case types live in each test file's unnamed namespace, which is the same
+// namespace as this one in that file, so argument-dependent lookup finds
+// PrintTo there when gtest prints a case.
+namespace {
+using testing_support::PrintTo;
+}  // namespace

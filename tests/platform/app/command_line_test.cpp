@@ -6,8 +6,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::ParseScript;
 using engine::ScriptRunner;
 

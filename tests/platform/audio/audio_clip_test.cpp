@@ -1,7 +1,6 @@
 // Clips from PCM in memory, and linear resampling for pitch.
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/resample.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::AudioClip;
 

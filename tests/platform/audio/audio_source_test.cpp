@@ -6,7 +6,6 @@
 
 #include "platform/audio/audio_test_clips.h"
 #include "platform/runtime/entity_template.h"
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using audio_test::Clip;
 using engine::AudioSource;

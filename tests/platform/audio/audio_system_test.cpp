@@ -14,8 +14,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using audio_test::Clip;
 using engine::AudioSystem;
 using engine::NullAudioBackend;

@@ -14,8 +14,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::NullDevice;
 using engine::RuntimePlatform;
 

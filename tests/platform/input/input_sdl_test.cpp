@@ -2,7 +2,6 @@
 // the game reads after the next frame.
 #include "platform/input/input.h"
 
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <SDL.h>
@@ -12,8 +11,6 @@
 #include <string>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Input;
 using engine::Key;

@@ -3,13 +3,10 @@
 #include "platform/physics/physics_layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/world.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using testing_support::PrintTo;
 
 TEST(PhysicsLayers, GameFileNamesLayersAndKeepsTeamsFromTheirOwnShots) {
     engine::World world;

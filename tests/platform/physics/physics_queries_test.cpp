@@ -2,15 +2,12 @@
 // setting, exact box overlap, mirrored colliders and moved transforms.
 #include "physics_fixture.h"
 #include "platform/physics/physics_2d.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Physics2D;
 using engine::RigidbodyType2D;

@@ -5,13 +5,10 @@
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/physics_components.h"
 #include "platform/runtime/entity_template.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::ForceMode2D;
 using engine::Rigidbody2D;

@@ -2,7 +2,6 @@
 // by the layer matrix, exits on disable, deactivate and destroy, enters again
 // on re-enable, and callbacks that destroy or disable things mid-delivery.
 #include "physics_fixture.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Collider2D;
 using engine::RigidbodyType2D;

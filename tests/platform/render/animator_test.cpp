@@ -6,7 +6,6 @@
 #include "platform/render/render_components.h"
 #include "platform/runtime/entity_template.h"
 #include "render_fixture.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::AnimationClip;
 using engine::Animator;

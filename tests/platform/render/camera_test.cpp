@@ -2,15 +2,12 @@
 // is the main one.
 #include "platform/render/camera.h"
 #include "render_fixture.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Vec3;
 using render_testing::RenderFixture;

@@ -2,7 +2,6 @@
 // turned sprite mirrors, the draw order, culling, batching and overlays.
 #include "platform/render/render_system.h"
 #include "render_fixture.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Vec2;
 using engine::Vec3;

@@ -1,7 +1,6 @@
 // Order of lifecycle hooks through creation, activation, deactivation and
 // destruction, including components on inactive children.
 #include "platform/runtime/world.h"
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Entity;
 

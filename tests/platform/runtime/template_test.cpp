@@ -3,14 +3,11 @@
 #include "platform/runtime/entity_template.h"
 #include "platform/runtime/field_reader.h"
 #include "platform/runtime/world.h"
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using Json = nlohmann::ordered_json;
 

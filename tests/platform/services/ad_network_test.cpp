@@ -7,7 +7,6 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
-#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::AdNetwork;
 using engine::AdNetworkSettings;

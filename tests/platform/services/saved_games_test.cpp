@@ -15,8 +15,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::Bytes;
 using engine::SavedGameMetadata;
 using engine::SavedGameRequestStatus;

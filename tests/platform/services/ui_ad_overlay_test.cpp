@@ -8,7 +8,6 @@
 #include "platform/ui/find_ui_element.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::AdNetwork;
 using engine::UiAdOverlay;

@@ -16,8 +16,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using testing_support::FaultyFileSystem;
 using testing_support::TempDir;
 

@@ -1,5 +1,4 @@
 #include "platform/storage/json_io.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +6,6 @@
 #include <limits>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::json::Dump;
 using Json = nlohmann::ordered_json;

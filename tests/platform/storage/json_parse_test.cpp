@@ -7,8 +7,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::json::kMaxDepth;
 using engine::json::Parse;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::Rect;
 using engine::Vec2;
 

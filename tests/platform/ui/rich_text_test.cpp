@@ -1,12 +1,9 @@
 // Rich-text markup: what becomes style, icons and breaks, and what stays text.
 #include "platform/ui/rich_text.h"
-#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using testing_support::PrintTo;
 
 using engine::Color;
 using engine::ui::ParseRichText;

@@ -10,8 +10,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
-
 using engine::Vec2;
 namespace ui = engine::ui;
 
