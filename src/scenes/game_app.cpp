@@ -68,6 +68,12 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
 }  // namespace
 
 int RunGame(const engine::GameOptions& options) {
+    // The battle plays the level picked before it; on its own it has none.
+    if (options.startScene == GameManager::kBattleScene && !options.startLevel) {
+        std::cerr << "game: --scene " << GameManager::kBattleScene
+                  << " is the battle and needs its level: use --start-level F:L\n";
+        return 2;
+    }
     engine::AppHost::StartError error;
     std::unique_ptr<engine::AppHost> host = engine::AppHost::Create(options, error);
     if (!host) {

@@ -204,7 +204,8 @@ TEST_P(BattleHudLanes, FollowTheLevelsLaneCountAndMeetTheSpawnPoints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LaneCounts, BattleHudLanes, ::testing::Values(1, 3, 5));
+INSTANTIATE_TEST_SUITE_P(LaneCounts, BattleHudLanes, ::testing::Values(1, 3, 5),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(BattleHud, BackPausesWithNoPopupAndLeavesTheEndScreensAlone) {
     Start();

@@ -303,9 +303,13 @@ int Parent(int kills, std::uint64_t seed, SaveBackendKind kind) {
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain]\n"
+    "  kills a saving child process KILLS times at seeded random moments and checks\n"
+    "  that the stored document reads back whole after every kill\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -313,6 +317,10 @@ int Usage() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.empty()) {
         return Usage();
     }

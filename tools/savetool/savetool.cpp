@@ -28,10 +28,18 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: savetool check FILE | apply FILE | new | put DATA_DIR FILE | get DATA_DIR"
+    "  [--content DIR]\n"
+    "  check FILE            'valid' and 0 when FILE would load, else the reason and 1\n"
+    "  apply FILE            the document the game would save next after loading FILE\n"
+    "  new                   the document of a fresh game\n"
+    "  put DATA_DIR FILE     stores FILE as the saved document of that data folder\n"
+    "  get DATA_DIR          prints the document stored there (1 when there is none)\n"
+    "  --content DIR         another content folder (or its catalogue folder)\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: savetool check FILE | apply FILE | new | put DATA_DIR FILE | get DATA_DIR"
-                 "  [--content DIR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -125,6 +133,12 @@ int Put(const std::filesystem::path& contentDir, const std::string& dataDir,
 }
 
 int Get(const std::filesystem::path& contentDir, const std::string& dataDir) {
+    // Reading never makes a data folder: a mistyped path is reported as such.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "savetool: no data folder %s\n", dataDir.c_str());
+        return 1;
+    }
     std::optional<engine::DataFolder> folder;
     SaveBackendKind kind{};
     if (!OpenStore(contentDir, dataDir, folder, kind)) {
@@ -148,6 +162,10 @@ int Get(const std::filesystem::path& contentDir, const std::string& dataDir) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::filesystem::path contentDir = GAME_CONTENT_DIR;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content") {

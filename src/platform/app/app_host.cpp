@@ -1,5 +1,6 @@
 #include "platform/app/app_host.h"
 
+#include "platform/app/content_location.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -33,22 +34,15 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr Vec2 kReference{1920.0f, 1080.0f};
 
-std::string FindContentDir(const GameOptions& options) {
-    if (!options.contentDir.empty()) {
-        return options.contentDir;
-    }
-    if (const char* env = std::getenv("GAME_CONTENT_DIR"); env != nullptr && *env != '\0') {
-        return env;
-    }
+// The content folder for this run: --content, else beside the program,
+// else the source tree the build came from.
+ContentLocation LocateContent(const GameOptions& options) {
+    std::filesystem::path programDir;
     if (char* base = SDL_GetBasePath(); base != nullptr) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "content";
+        programDir = base;
         SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside.string();
-        }
     }
-    return GAME_CONTENT_DIR;
+    return FindContent(options.contentDir, programDir, GAME_INSTALLED_CONTENT, GAME_CONTENT_DIR);
 }
 
 std::string FindDataDir(const GameOptions& options, std::string& error) {
@@ -184,7 +178,13 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
         app->_script.emplace(std::move(*parsed.steps), options.scriptFile);
     }
 
-    app->_contentDir = FindContentDir(options);
+    const ContentLocation content = LocateContent(options);
+    if (content.dir.empty()) {
+        error = {content.Error(), options.contentDir.empty() ? 1 : 2};
+        return nullptr;
+    }
+    app->_contentDir = content.dir.string();
+    Log().info("Content: {}", app->_contentDir);
     app->_world = std::make_unique<World>(WorldOptions{options.seed, 0.02f});
     World& world = *app->_world;
     app->_platform = std::make_unique<Platform>();

@@ -4,6 +4,7 @@
 #include "platform/services/saved_games.h"
 
 #include "platform/storage/data_folder.h"
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 #include "support/test_world.h"
 
@@ -137,6 +138,7 @@ TEST_F(SavedGamesTest, NothingOpensReadsOrCommitsBeforeSignIn) {
 }
 
 struct SignInCase {
+    const char* name;
     const char* services;  // services.json
     std::vector<SignInStatus> attempts;
 };
@@ -154,19 +156,24 @@ TEST_P(SignInScript, FollowsTheServicesFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, SignInScript,
-    ::testing::Values(SignInCase{"{}", {SignInStatus::Success}},
-                      SignInCase{R"({"signIn": {"mode": "fail"}})",
+    ::testing::Values(SignInCase{"NoScript", "{}", {SignInStatus::Success}},
+                      SignInCase{"AlwaysFails",
+                                 R"({"signIn": {"mode": "fail"}})",
                                  {SignInStatus::InternalError, SignInStatus::InternalError}},
-                      SignInCase{R"({"signIn": {"mode": "fail-once"}})",
+                      SignInCase{"FailsOnce",
+                                 R"({"signIn": {"mode": "fail-once"}})",
                                  {SignInStatus::InternalError, SignInStatus::Success,
                                   SignInStatus::Success}},
-                      SignInCase{R"({"signIn": {"mode": "fail", "operations": ["silent"]}})",
+                      SignInCase{"OnlySilentFails",
+                                 R"({"signIn": {"mode": "fail", "operations": ["silent"]}})",
                                  {SignInStatus::InternalError, SignInStatus::Success}},
                       // Another service's member changes nothing here.
-                      SignInCase{R"({"ads": {"fill": "never"}, "signIn": {"mode": "succeed"}})",
+                      SignInCase{"OtherServicesOnly",
+                                 R"({"ads": {"fill": "never"}, "signIn": {"mode": "succeed"}})",
                                  {SignInStatus::Success}},
                       // A broken file is warned about and ignored.
-                      SignInCase{"{not json", {SignInStatus::Success}}));
+                      SignInCase{"BrokenFile", "{not json", {SignInStatus::Success}}),
+    testing_support::CaseName());
 
 TEST_F(SavedGamesTest, ADelayedResultArrivesOnlyOnceItsTimeHasPassed) {
     service->SetSignInBehaviour({ServiceBehaviour::Mode::Succeed, 1.0f, {}});
