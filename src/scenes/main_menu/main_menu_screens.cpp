@@ -287,11 +287,11 @@ void BuildMapMenu(MenuBuild& build) {
             name->SetResizeTextForBestFit(true);
             name->SetResizeTextMinSize(16.0f);
             RectTransform* starsRect =
-                kit::Rect(m, "Stars", {0.5f, 0.5f}, {0.0f, 150.0f}, {200.0f, 110.0f});
-            Text* stars = kit::Label(&starsRect->GetEntity(), "Text", "", 46.0f);
+                kit::Rect(m, "Stars", {0.5f, 0.5f}, {0.0f, 166.0f}, {260.0f, 150.0f});
+            Text* stars = kit::Label(&starsRect->GetEntity(), "Text", "", 66.0f);
             stars->SetLineSpacing(0.85f);
             engine::Entity* attack =
-                &kit::Rect(m, "Attack", {0.5f, 0.5f}, {0.0f, 150.0f}, {110.0f, 110.0f})
+                &kit::Rect(m, "Attack", {0.5f, 0.5f}, {0.0f, 160.0f}, {140.0f, 140.0f})
                      ->GetEntity();
             auto* attackImage = attack->AddComponent<Image>();
             attackImage->SetSprite("menus/attack_icon");
