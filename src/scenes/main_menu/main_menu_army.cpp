@@ -17,6 +17,7 @@
 #include "platform/runtime/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprite_set.h"
@@ -166,6 +167,8 @@ Board BuildBoard(MenuBuild& build, engine::Entity* parent, const std::string& na
         const float y = kRowTop - kRowStep * static_cast<float>(i);
         RectTransform* rowRect = kit::Centre(board.root, row.name, {0.0f, y}, {740.0f, 76.0f});
         kit::Panel(rowRect, palette::kWood.WithAlpha(0.12f));
+        // The shine sweeps inside its row only.
+        rowRect->GetEntity().AddComponent<engine::ui::RectMask2D>();
         board.rows.push_back(rowRect);
         RectTransform* iconRect =
             kit::Rect(&rowRect->GetEntity(), "Icon", {0.0f, 0.5f}, {50.0f, 0.0f}, {70.0f, 70.0f});
@@ -406,10 +409,13 @@ void BuildArmyMenu(MenuBuild& build) {
     kit::Panel(kit::Fill(army, "Veil"), {0.05f, 0.04f, 0.03f, 0.45f});
 
     // Title and the way back to the map.
-    RectTransform* title =
-        kit::Rect(army, "Title", {0.5f, 1.0f}, {-60.0f, -70.0f}, {520.0f, 100.0f});
+    RectTransform* title = kit::TopLeft(army, "Title", {370.0f, 72.0f}, {400.0f, 96.0f});
     kit::Panel(title, palette::kRed);
-    kit::LocalizedLabel(&title->GetEntity(), "Text", "ArmyMenu", "title", 58.0f, palette::kGold);
+    Text* titleText = kit::LocalizedLabel(&title->GetEntity(), "Text", "ArmyMenu", "title", 56.0f,
+                                          palette::kGold);
+    titleText->GetRectTransform()->Stretch({16.0f, 4.0f}, {16.0f, 4.0f});
+    titleText->SetResizeTextForBestFit(true);
+    titleText->SetResizeTextMinSize(24.0f);
     GameManagerUI* hub = &build.hub;
     kit::IconButton(army, "Back", {0.0f, 1.0f}, {80.0f, -72.0f}, 104.0f, palette::kSlate, "back",
                     [hub] { hub->BackButtonClicked(); });
@@ -465,6 +471,7 @@ void BuildArmyMenu(MenuBuild& build) {
     RectTransform* buyLabel = kit::Fill(&buy->GetEntity(), "Label");
     buyLabel->Stretch({106.0f, 8.0f}, {20.0f, 8.0f});
     Text* buyText = kit::Label(&buyLabel->GetEntity(), "Text", "", 46.0f);
+    buyText->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     buyText->SetResizeTextForBestFit(true);
     buyText->SetResizeTextMinSize(20.0f);
     buy->GetEntity().AddComponent<ButtonClickEffectUI>()->NewSize = 0.94f;
