@@ -195,7 +195,7 @@ Board BuildBoard(MenuBuild& build, engine::Entity* parent, const std::string& na
 engine::Entity* InfoBubble(engine::Entity* parent, const StatRow& row, float y) {
     RectTransform* rect =
         kit::Centre(parent, std::string(row.name) + "Info",
-                    {kBoardCentre.x - 60.0f, kBoardCentre.y + y + 74.0f}, {520.0f, 96.0f});
+                    {kBoardCentre.x - 300.0f, kBoardCentre.y + y + 40.0f}, {520.0f, 96.0f});
     rect->SetPivot({0.2f, 0.0f});
     kit::Panel(rect, palette::kInk.WithAlpha(0.92f));
     Text* text =
@@ -494,7 +494,7 @@ void BuildArmyMenu(MenuBuild& build) {
     signText->SetResizeTextMinSize(18.0f);
     auto* signName = signText->GetEntity().AddComponent<LocalizedText>();
     RectTransform* bubble = kit::Centre(
-        army, "UnitInfo", {kPortraitCentre.x, kPortraitCentre.y - 190.0f}, {400.0f, 130.0f});
+        army, "UnitInfo", {kPortraitCentre.x, kPortraitCentre.y - 150.0f}, {400.0f, 130.0f});
     kit::Panel(bubble, palette::kInk.WithAlpha(0.92f));
     Text* description = kit::Label(&bubble->GetEntity(), "Text", "", 24.0f, palette::kCream, false);
     description->GetRectTransform()->Stretch({16.0f, 8.0f}, {16.0f, 8.0f});
