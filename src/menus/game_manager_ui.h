@@ -81,6 +81,8 @@ public:
     // --- buttons ----------------------------------------------------------
     void ButtonSelectFactionClicked(FactionData* faction);
     void ArenaClicked();
+    // From the map to the army; back returns to the map.
+    void ArmyClicked();
     void CreativeClicked();
     void SocialMediaClicked(std::string_view name);
     void ButtonOpenURL(std::string_view url);

@@ -39,7 +39,9 @@ constexpr MenuArt kMenuArt[] = {
     {"city_humans", 240, 240, 0.0f},   {"city_orcs", 240, 240, 0.0f},
     {"city_dwarves", 240, 240, 0.0f},  {"city_sign", 260, 84, 0.0f},
     {"attack_icon", 128, 128, 0.0f},   {"star_plate", 200, 110, 0.0f},
-    {"counter", 300, 80, 36.0f},
+    {"counter", 300, 80, 36.0f},       {"army_slot", 220, 220, 0.0f},
+    {"army_slot_on", 220, 220, 0.0f},  {"army_board", 760, 640, 0.0f},
+    {"army_stand", 520, 600, 0.0f},    {"reward_tile", 300, 300, 0.0f},
 };
 
 bool ReadVec2(const Json& v, engine::Vec2& out) {

@@ -89,7 +89,7 @@ void BuildArenaCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
 void BuildArenaMenu(MenuBuild& build);
 // The creative card in the start menu's row.
 void BuildCreativeCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
-// The star reward overlay over any screen.
+// The star reward overlay over any screen; after the top bar and the popups.
 void BuildStarRewards(MenuBuild& build);
 // Before the map: the level popup the markers open.
 void BuildPopups(MenuBuild& build);

@@ -27,9 +27,9 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildMapMenu(build);
     main_menu::BuildArmyMenu(build);
     main_menu::BuildArenaMenu(build);
-    main_menu::BuildStarRewards(build);
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
+    main_menu::BuildStarRewards(build);
     if (const GameManager* game = GameManager::Instance) {
         engine::Log().info("Main menu: {} coins, {} crystals, {} stars",
                            game->RegularCurrencyAmount(), game->SpecialCurrencyAmount(),
