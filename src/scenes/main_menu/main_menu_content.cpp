@@ -40,6 +40,16 @@ constexpr MenuArt kMenuArt[] = {
     {"counter", 300, 80, 36.0f},
 };
 
+// The arena's art under content/art/arena: a backdrop a chapter, the level
+// dots, the chapter chest, the unit cards and deck slots.
+constexpr MenuArt kArenaArt[] = {
+    {"chapter_1", 2400, 1440, 0.0f}, {"chapter_2", 2400, 1440, 0.0f},
+    {"chapter_3", 2400, 1440, 0.0f}, {"dot_completed", 160, 178, 0.0f},
+    {"dot_reached", 160, 178, 0.0f}, {"dot_locked", 160, 178, 0.0f},
+    {"chest", 240, 204, 0.0f},       {"unit_card", 192, 225, 0.0f},
+    {"deck_slot", 192, 225, 0.0f},
+};
+
 bool ReadVec2(const Json& v, engine::Vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         return false;
@@ -166,6 +176,10 @@ void MainMenuContent::LoadArt(engine::World& world) const {
                             a.height,
                             {a.sideBorder, a.sideBorder, 0.0f, 0.0f},
                             1.0f});
+    }
+    for (const MenuArt& a : kArenaArt) {
+        const std::string name = std::string("arena/") + a.name;
+        requests.push_back({name, (art / (name + ".svg")).string(), a.width, a.height, {}, 1.0f});
     }
     for (const std::string& problem : sprites->LoadSvgs(requests)) {
         engine::Log().warn("Main menu: {}", problem);
