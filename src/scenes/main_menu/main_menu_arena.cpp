@@ -130,10 +130,16 @@ void BuildLadder(MenuBuild& build, engine::Entity* main, ArenaMenuUI* menu) {
     glow->SetRaycastTarget(false);
     Pulse(glowRect->GetEntity(), 1.12f, 0.9f, true);
     Picture(&reward->GetEntity(), "Chest", "arena/chest", {0.0f, 20.0f}, {200.0f, 170.0f});
-    RectTransform* amount =
-        kit::Rect(&reward->GetEntity(), "Amount", {0.5f, 0.0f}, {0.0f, 10.0f}, {230.0f, 60.0f});
-    kit::Panel(amount, palette::kWoodDark.WithAlpha(0.85f));
-    Text* coins = kit::Label(&amount->GetEntity(), "Text", "", 40.0f, palette::kGold);
+    RectTransform* amountPlate = kit::Rect(&reward->GetEntity(), "AmountPlate", {0.5f, 0.0f},
+                                           {0.0f, 10.0f}, {230.0f, 60.0f});
+    kit::Panel(amountPlate, palette::kWoodDark.WithAlpha(0.85f));
+    // The amount sits right in the row, so hiding its parent hides the whole row.
+    Text* coins = kit::Label(&reward->GetEntity(), "Amount", "", 40.0f, palette::kGold);
+    RectTransform* coinsRect = coins->GetRectTransform();
+    coinsRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    coinsRect->SetPivot({0.5f, 0.5f});
+    coinsRect->SetSizeDelta({210.0f, 56.0f});
+    coinsRect->SetAnchoredPosition({0.0f, 10.0f});
     coins->SetResizeTextForBestFit(true);
     coins->SetResizeTextMinSize(18.0f);
     menu->_textFinalChapterLevelRegularCurrencyReward = coins;
