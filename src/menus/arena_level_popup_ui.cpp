@@ -141,7 +141,7 @@ bool ArenaLevelPopupUI::CheckCanPlay() {
 
 void ArenaLevelPopupUI::PlayClicked() {
     if (CheckCanPlay()) {
-        Start(false);
+        StartLevel(false);
     }
 }
 
@@ -170,7 +170,7 @@ void ArenaLevelPopupUI::AdManager_OnRewardedAdWatched(
         _arenaLevelData == nullptr) {
         return;
     }
-    Start(true);
+    StartLevel(true);
 }
 
 void ArenaLevelPopupUI::RememberDeck() {
@@ -246,7 +246,7 @@ void ArenaLevelPopupUI::ShowToast(const char* table, const char* entry) {
     toast->Show(localization != nullptr ? localization->GetString(table, entry) : std::string());
 }
 
-void ArenaLevelPopupUI::Start(bool adWatched) {
+void ArenaLevelPopupUI::StartLevel(bool adWatched) {
     GameManager* game = GameManager::Instance;
     if (game == nullptr || _arenaLevelData == nullptr) {
         engine::Log().error("Arena popup: no game manager or no level to start");

@@ -75,7 +75,7 @@ private:
     void RestoreDeck();
     void RefreshPlayable();
     void ShowToast(const char* table, const char* entry);
-    void Start(bool adWatched);
+    void StartLevel(bool adWatched);
 
     ArenaLevelData* _arenaLevelData = nullptr;
     engine::Subscription _showAdFailed;
