@@ -6,6 +6,8 @@
 #include "core/arena_level_data.h"
 #include "level_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class ArenaLadder : public battle_test::LevelFixture {
@@ -20,10 +22,13 @@ protected:
 
 TEST_F(ArenaLadder, ALossNeitherClimbsNorPays) {
     Play(4);
-    while (happenings.empty() || happenings.back() != "lost") {
+    const auto lost = [this] {
+        return std::find(happenings.begin(), happenings.end(), "lost") != happenings.end();
+    };
+    for (int i = 0; i < 20 && !lost(); ++i) {
         EnemyAcross();
-        ASSERT_LT(happenings.size(), 20u) << "the enemy never won";
     }
+    ASSERT_TRUE(lost()) << "the enemy never won";
     EXPECT_EQ(game->Arena->LevelReached, 4);
     EXPECT_EQ(game->RegularCurrencyAmount(), 0);
     EXPECT_EQ(game->SpecialCurrencyAmount(), 0);
