@@ -44,6 +44,20 @@ constexpr MenuArt kMenuArt[] = {
     {"army_stand", 520, 600, 0.0f},    {"reward_tile", 300, 300, 0.0f},
 };
 
+// The arena's art under content/art/arena: a backdrop a chapter, the level
+// dots, the chapter chest, the unit cards and deck slots.
+constexpr MenuArt kArenaArt[] = {
+    {"chapter_1", 2400, 1440, 0.0f, true},
+    {"chapter_2", 2400, 1440, 0.0f, true},
+    {"chapter_3", 2400, 1440, 0.0f, true},
+    {"dot_completed", 160, 178, 0.0f},
+    {"dot_reached", 160, 178, 0.0f},
+    {"dot_locked", 160, 178, 0.0f},
+    {"chest", 240, 204, 0.0f},
+    {"unit_card", 192, 225, 0.0f},
+    {"deck_slot", 192, 225, 0.0f},
+};
+
 bool ReadVec2(const Json& v, engine::Vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         return false;
@@ -172,6 +186,11 @@ void MainMenuContent::LoadArt(engine::World& world) const {
                          static_cast<int>(m.Size.y * kMapArtDensity),
                          {},
                          kMapArtDensity});
+    }
+    for (const MenuArt& a : kArenaArt) {
+        const std::string name = std::string("arena/") + a.name;
+        (a.later ? later : now)
+            .push_back({name, (art / (name + ".svg")).string(), a.width, a.height, {}, 1.0f});
     }
     for (const std::string& problem : sprites->LoadSvgs(now)) {
         engine::Log().warn("Main menu: {}", problem);

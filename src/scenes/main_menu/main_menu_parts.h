@@ -10,6 +10,7 @@
 
 namespace engine {
 class Entity;
+class RunReport;
 class World;
 namespace ui {
 class Button;
@@ -87,6 +88,10 @@ void BuildArmyMenu(MenuBuild& build);
 // The arena card in the start menu's row, and the arena screen.
 void BuildArenaCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
 void BuildArenaMenu(MenuBuild& build);
+// The arena level popup, in the popup layer.
+void BuildArenaLevelPopup(MenuBuild& build, engine::Entity* layer);
+// The report's "arenaLevelReached" and "arenaDeck".
+void RegisterArenaReport(engine::RunReport& report);
 // The creative card in the start menu's row.
 void BuildCreativeCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
 // The star reward overlay over any screen; after the top bar and the popups.

@@ -58,6 +58,7 @@ void RegisterMainMenuReport(engine::World& world, engine::RunReport& report) {
         return map != nullptr ? Json(map->GetEntity().GetTransform().LocalScale().x)
                               : Json(nullptr);
     });
+    main_menu::RegisterArenaReport(report);
 }
 
 }  // namespace game
