@@ -321,6 +321,11 @@ TEST_F(TutorialTest, AUnitAcrossDuringATimedRunEndsItThereWithoutItsPanel) {
     EXPECT_EQ(ShownPanel(), -1);
     EXPECT_EQ(TimeScale(), 0.0f);
     EXPECT_TRUE(Shown(tutorial->_tutorialFinished));
+    // The main menu it opens runs at full speed.
+    tutorial->TutorialFinishedClicked(false);
+    RunSeconds(NewTutorialManager::kPeasantRunSeconds + 0.5);
+    EXPECT_EQ(World().Scenes().ActiveSceneIndex(), GameManager::kMainMenuScene);
+    EXPECT_EQ(TimeScale(), 1.0f);
 }
 
 TEST_F(TutorialTest, TheStarsFillInOrderOnRealTimeWhileTheGameIsPaused) {
