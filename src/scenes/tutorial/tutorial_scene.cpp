@@ -238,7 +238,7 @@ Image* Slot(Scene& s, RectTransform* rt, const char* sprite) {
     return background;
 }
 
-void BuildScore(engine::Entity* canvas, TutorialHudUI& hud) {
+void BuildScore(engine::Entity* canvas, UiSpriteSet& sprites, TutorialHudUI& hud) {
     RectTransform* block = kit::TopLeft(canvas, "Score", kScoreCentre, {430.0f, 200.0f});
     engine::Entity* root = &block->GetEntity();
     RectTransform* goalRect =
@@ -264,14 +264,16 @@ void BuildScore(engine::Entity* canvas, TutorialHudUI& hud) {
         name->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
         name->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
         RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {262.0f, 0.0f}, {250.0f, 44.0f});
-        kit::Panel(back, engine::Color::White(), nullptr)->SetColor({0.1f, 0.07f, 0.04f, 0.85f});
+        const engine::ui::UiSprite* bar = sprites.Find("hud/scorebar_back");
+        kit::Panel(back, engine::Color::White(),
+                   bar != nullptr ? bar : sprites.Find(UiSpriteSet::kPanel));
         RectTransform* countRect =
             kit::Rect(r, "Count", {1.0f, 0.5f}, {-34.0f, 0.0f}, {64.0f, 54.0f});
         Text* count = kit::Label(&countRect->GetEntity(), "Text", "0", 40.0f, side.color);
         if (side.color == palette::kBlue) {
             hud._playerCrossedText = count;
             RectTransform* fillRect = kit::Fill(&back->GetEntity(), "Fill");
-            fillRect->Stretch({6.0f, 6.0f}, {6.0f, 6.0f});
+            fillRect->Stretch({9.0f, 9.0f}, {9.0f, 9.0f});
             Image* fill = kit::Panel(fillRect, side.color);
             fill->GetEntity().SetActive(false);
             hud._playerScoreFill = &fill->GetEntity();
@@ -337,7 +339,7 @@ void BuildHud(Scene& s) {
     hud->_itemAmountText = kit::Label(&amountBack->GetEntity(), "Amount", "1", 26.0f);
     s.itemButton = &item->GetEntity();
 
-    BuildScore(canvas, *hud);
+    BuildScore(canvas, *s.sprites, *hud);
 }
 
 void BuildLanes(Scene& s) {
@@ -359,7 +361,7 @@ void BuildLanes(Scene& s) {
         engine::Entity* e = &rt->GetEntity();
         auto* image = e->AddComponent<Image>();
         image->SetSprite(white);
-        image->SetColor({1.0f, 0.95f, 0.7f, 0.38f});
+        image->SetColor({1.0f, 0.95f, 0.7f, 0.3f});
         auto* button = e->AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(image);
         ButtonAction::Bind(*e, [tutorial, e] { tutorial->StepTargetTapped(*e); });
