@@ -4,6 +4,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "presentation/ui_effects.h"
 #include "tutorial/new_tutorial_manager.h"
 
 namespace {
@@ -22,11 +23,21 @@ void TutorialHudUI::OnEnable() {
         _stepChanged = tutorial->OnStepChanged.Subscribe([this](int index) { StepChanged(index); });
         _finished = tutorial->OnTutorialFinished.Subscribe([this] { TutorialFinished(); });
     }
+    for (const UnitButton& button : _unitButtons) {
+        if (CooldownEffectUI* cooldown = button.Cooldown.Get()) {
+            _ready.Add(cooldown->OnCooldownFinished.Subscribe([pulse = button.Ready] {
+                if (PulseEffectUI* p = pulse.Get()) {
+                    p->PulseOnce();
+                }
+            }));
+        }
+    }
 }
 
 void TutorialHudUI::OnDisable() {
     _stepChanged.Reset();
     _finished.Reset();
+    _ready.Clear();
 }
 
 void TutorialHudUI::StepChanged(int index) {

@@ -23,12 +23,15 @@ struct UiSprite;
 
 class CooldownEffectUI;
 class NewTutorialManager;
+class PulseEffectUI;
 
 class TutorialHudUI final : public engine::Component {
 public:
     struct UnitButton {
         engine::Ref<engine::ui::Image> Background;
         engine::Ref<CooldownEffectUI> Cooldown;
+        // Pulses once the button is ready again.
+        engine::Ref<PulseEffectUI> Ready;
     };
 
     // Scene wiring: button 0 sends the peasants, button 1 the archer.
@@ -55,4 +58,5 @@ private:
 
     engine::Subscription _stepChanged;
     engine::Subscription _finished;
+    engine::SubscriptionSet _ready;
 };

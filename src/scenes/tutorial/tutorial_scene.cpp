@@ -312,7 +312,7 @@ void BuildHud(Scene& s) {
         auto* pulse = rt->GetEntity().AddComponent<PulseEffectUI>();
         pulse->NewSize = 1.12f;
         pulse->Duration = 0.2f;
-        hud->_unitButtons.push_back({background, cooldown});
+        hud->_unitButtons.push_back({background, cooldown, pulse});
         s.unitButtons[i] = &rt->GetEntity();
     }
 
