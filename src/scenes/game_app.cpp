@@ -24,7 +24,7 @@
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
-#include "scenes/startup/placeholder_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
 
 #include <filesystem>
 #include <functional>
@@ -214,12 +214,8 @@ int RunGame(const engine::GameOptions& options) {
     world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
                             [menu](engine::World& w) { BuildMainMenuScene(w, *menu); });
     RegisterMainMenuReport(world, host->Report());
-    // Until the tutorial exists a new player goes on to the menu from its stand-in.
-    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", [](engine::World& w) {
-        BuildPlaceholderScene(w, "Tutorial");
-        playground::AddSceneSwitchButton(w, "Placeholder", "MainMenu", "Main menu", {0.5f, 0.5f},
-                                         {0.0f, -330.0f}, GameManager::kMainMenuScene);
-    });
+    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", BuildTutorialScene);
+    RegisterTutorialReport(world, host->Report());
     // The engine's playground, outside the game's five scenes: --scene 5. Its
     // way back starts the game properly, through start-up.
     world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
