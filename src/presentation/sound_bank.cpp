@@ -110,8 +110,9 @@ float TargetLoudness(SoundGroup group) {
 }
 
 engine::synth::SoundFileResult LoadSoundClips(const std::filesystem::path& soundsDir,
-                                              const std::string& sound, SoundGroup) {
-    return engine::synth::LoadSoundFile(soundsDir / (sound + ".json"), sound);
+                                              const std::string& sound, SoundGroup group) {
+    return engine::synth::LoadSoundFile(soundsDir / (sound + ".json"), sound,
+                                        TargetLoudness(group));
 }
 
 SoundManifest ReadSoundManifest(const std::filesystem::path& contentDir) {

@@ -94,6 +94,7 @@ ClipFigures Measure(const engine::AudioClip& clip, const std::string& label, Sou
     f.loudness = measure::Loudness(pcm, rate);
     f.loudest50ms = measure::LoudestWindow(pcm, rate, 0.05f);
     f.highPassLoss = measure::HighPassLoss(pcm, rate);
+    f.centroid = measure::SpectralCentroid(pcm, rate);
     f.clipped = measure::ClippedSamples(pcm);
     return f;
 }

@@ -21,6 +21,7 @@ struct ClipFigures {
     float loudness = 0.0f;  // gated RMS in dBFS, at its volume
     float loudest50ms = 0.0f;
     float highPassLoss = 0.0f;  // dB lost through a small speaker's high-pass
+    float centroid = 0.0f;      // Hz, how bright it sounds
     std::size_t clipped = 0;
 };
 

@@ -40,16 +40,17 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Loudness is gated RMS (10 ms blocks within 20 dB of the loudest) in dBFS, at the\n"
-        "manifest volume; HP loss is what a 400 Hz high-pass (a phone speaker) takes.\n\n");
-    std::printf("%-28s %-9s %7s %7s %7s %7s %7s %7s %7s\n", "sound", "group", "length", "peak",
-                "loud", "vs aim", "max50", "HPloss", "clip");
+        "manifest volume; HP loss is what a 400 Hz high-pass (a phone speaker) takes;\n"
+        "bright is the spectral centroid in Hz.\n\n");
+    std::printf("%-28s %-9s %7s %7s %7s %7s %7s %7s %7s %7s\n", "sound", "group", "length", "peak",
+                "loud", "vs aim", "max50", "HPloss", "bright", "clip");
     for (const ClipFigures& c : report.clips) {
-        std::printf("%-28s %-9s %7.3f %7.1f %7.1f %+7.1f %7.1f %7.1f %7zu\n", c.label.c_str(),
+        std::printf("%-28s %-9s %7.3f %7.1f %7.1f %+7.1f %7.1f %7.1f %7.0f %7zu\n", c.label.c_str(),
                     GroupName(c.group), static_cast<double>(c.length), static_cast<double>(c.peak),
                     static_cast<double>(c.loudness),
                     static_cast<double>(c.loudness - TargetLoudness(c.group)),
                     static_cast<double>(c.loudest50ms), static_cast<double>(c.highPassLoss),
-                    c.clipped);
+                    static_cast<double>(c.centroid), c.clipped);
     }
     std::printf("\n");
     PrintSpread(report, SoundGroup::Battle);

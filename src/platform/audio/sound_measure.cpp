@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace engine::measure {
@@ -53,7 +54,69 @@ struct HighPassStage {
     }
 };
 
+// In-place iterative radix-2 transform; data.size() is a power of two.
+void Fft(std::vector<std::complex<double>>& data) {
+    const std::size_t n = data.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(data[i], data[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const double angle = -2.0 * std::numbers::pi / static_cast<double>(length);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (std::size_t first = 0; first < n; first += length) {
+            std::complex<double> w(1.0, 0.0);
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> a = data[first + k];
+                const std::complex<double> b = data[first + k + length / 2] * w;
+                data[first + k] = a + b;
+                data[first + k + length / 2] = a - b;
+                w *= step;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<float> Spectrum(std::span<const float> samples, std::size_t size) {
+    std::vector<std::complex<double>> data(size);
+    const double last = static_cast<double>(size - 1);
+    for (std::size_t i = 0; i < size && i < samples.size(); ++i) {
+        const double x = 2.0 * std::numbers::pi * static_cast<double>(i) / last;
+        const double window = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2.0 * x) -
+                              0.01168 * std::cos(3.0 * x);
+        data[i] = samples[i] * window;
+    }
+    Fft(data);
+    std::vector<float> magnitudes(size / 2 + 1);
+    for (std::size_t k = 0; k < magnitudes.size(); ++k) {
+        magnitudes[k] = static_cast<float>(std::abs(data[k]));
+    }
+    return magnitudes;
+}
+
+float SpectralCentroid(std::span<const float> samples, int rate) {
+    std::size_t size = 1024;
+    while (size < samples.size()) {
+        size <<= 1;
+    }
+    const std::vector<float> magnitudes = Spectrum(samples, size);
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 1; k < magnitudes.size(); ++k) {
+        const double power = static_cast<double>(magnitudes[k]) * magnitudes[k];
+        weighted += power * static_cast<double>(k) * rate / static_cast<double>(size);
+        total += power;
+    }
+    return total > 0.0 ? static_cast<float>(weighted / total) : 0.0f;
+}
 
 float Peak(std::span<const float> samples) {
     float peak = 0.0f;

@@ -31,6 +31,12 @@ float Loudness(std::span<const float> samples, int rate);
 float LoudestWindow(std::span<const float> samples, int rate, float seconds);
 // The samples through a fourth-order Butterworth high-pass at cutoff.
 std::vector<float> HighPass(std::span<const float> samples, int rate, float cutoff);
+// Magnitudes of the bins 0..size/2 of a Blackman-Harris-windowed FFT over
+// the first size samples (size a power of two; zero-padded when short).
+// Bin k lies at k * rate / size Hz; the window's side lobes are 92 dB down.
+std::vector<float> Spectrum(std::span<const float> samples, std::size_t size);
+// Power-weighted mean frequency in Hz: where the sound's brightness sits.
+float SpectralCentroid(std::span<const float> samples, int rate);
 // How many dB of loudness the sound loses on a small speaker (through a
 // high-pass at kSmallSpeakerHz); 0 for silence.
 float HighPassLoss(std::span<const float> samples, int rate);
