@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdio>
 #include <memory>
 
 namespace {

@@ -12,7 +12,8 @@ namespace engine {
 
 class MixChain final {
 public:
-    // -6 dB: two loud sounds at once stay under the limiter's threshold.
+    // -6 dB: a battle's usual overlaps (two bombs, a few cannon shots) stay
+    // under the limiter's threshold; only a pile of heavy hits reaches it.
     static constexpr float kMasterGain = 0.5f;
     // The limiter leaves everything below this level alone.
     static constexpr float kThreshold = 0.7f;
