@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace engine::synth {
@@ -166,27 +165,66 @@ struct StateVariableFilter {
 // limit (where it would fold back as an alias).
 constexpr double kHarmonicsFull = 0.40 * kSampleRate;
 constexpr double kHarmonicsNone = 0.45 * kSampleRate;
+// Notes under this (a deep pitch variant, the trough of a deep vibrato)
+// keep the harmonics they would have here, which bounds the work.
+constexpr double kLowestHarmonicNote = 10.0;
+
+// A phase as a point on the unit circle; rotating by another adds them.
+struct Rotor {
+    double re;
+    double im;
+    Rotor operator*(const Rotor& o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
+};
 
 // Sum of sin(2 pi n p) / n over harmonics n = 1, 1 + step, 1 + 2 step, ...
 // that lie under the limit at this frequency. Each harmonic's phase comes
-// from the one before by one complex rotation, so a sample costs one sine,
-// one cosine and a few multiplies per harmonic. Rejected: a polynomial
-// band-limited step (cheap, but its aliases near the top sit only some
-// 36 dB under a high note) and wavetables (a table per octave per wave).
-double HarmonicSum(double p, double frequency, int step) {
+// from one four harmonics down by one rotation (four chains, so they do
+// not wait on one another), so a sample costs one sine, one cosine and a
+// few multiplies per harmonic. Rejected: a polynomial band-limited step
+// (cheap, but its aliases near the top sit only some 36 dB under a high
+// note) and wavetables (a table per octave per wave).
+double HarmonicSum(double p, double note, int step) {
+    constexpr int kChains = 4;
+    const double frequency = std::max(note, kLowestHarmonicNote);
+    // 1 / n for every harmonic the lowest note can have: a division per
+    // harmonic would cost more than the rest of the sum.
+    static const std::vector<double> reciprocals = [] {
+        std::vector<double> r(static_cast<std::size_t>(kHarmonicsNone / kLowestHarmonicNote) +
+                              kChains * 2 + 2);
+        for (std::size_t n = 1; n < r.size(); ++n) {
+            r[n] = 1.0 / static_cast<double>(n);
+        }
+        return r;
+    }();
     const double angle = kTwoPi * p;
-    const std::complex<double> first(std::cos(angle), std::sin(angle));
-    const std::complex<double> rotate = step == 1 ? first : first * first;
-    std::complex<double> z = first;
-    double sum = 0.0;
-    for (int n = 1; n * frequency < kHarmonicsNone; n += step) {
-        const double f = n * frequency;
-        const double weight =
-            f <= kHarmonicsFull ? 1.0 : (kHarmonicsNone - f) / (kHarmonicsNone - kHarmonicsFull);
-        sum += weight * z.imag() / n;
-        z *= rotate;
+    const Rotor first{std::cos(angle), std::sin(angle)};
+    const Rotor stride = step == 1 ? first : first * first;
+    Rotor z[kChains] = {first, first * stride, first * stride * stride,
+                        first * stride * stride * stride};
+    const Rotor jump = (stride * stride) * (stride * stride);
+    const int full = static_cast<int>(kHarmonicsFull / frequency);
+    const int last = static_cast<int>(kHarmonicsNone / frequency);
+    const double taper = 1.0 / (kHarmonicsNone - kHarmonicsFull);
+    double sum[kChains] = {};
+    int n = 1;
+    // Whole harmonics first, four chains at a time, then the fading top.
+    for (; n + (kChains - 1) * step <= full; n += kChains * step) {
+        for (int c = 0; c < kChains; ++c) {
+            sum[c] += z[c].im * reciprocals[static_cast<std::size_t>(n + c * step)];
+            z[c] = z[c] * jump;
+        }
     }
-    return sum;
+    for (; n <= last; n += kChains * step) {
+        for (int c = 0; c < kChains; ++c) {
+            const int harmonic = n + c * step;
+            const double f = harmonic * frequency;
+            const double weight =
+                f <= kHarmonicsFull ? 1.0 : std::max(0.0, (kHarmonicsNone - f) * taper);
+            sum[c] += weight * z[c].im * reciprocals[static_cast<std::size_t>(harmonic)];
+            z[c] = z[c] * jump;
+        }
+    }
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 float Oscillator(Wave wave, double phase, double frequency, Noise& noise) {

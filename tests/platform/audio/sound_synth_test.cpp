@@ -123,6 +123,23 @@ TEST(SoundSynth, SawAndSquareNotesCarryNoAliases) {
     }
 }
 
+// The deepest notes a description can ask for: a 1 Hz saw at a quarter of
+// its pitch, its vibrato swinging the frequency through zero.
+TEST(SoundSynth, NotesUnderTheLowestHarmonicNoteRenderWhole) {
+    for (const char* wave : {"saw", "square"}) {
+        SCOPED_TRACE(wave);
+        engine::json::JsonErrors errors;
+        const auto deep = Design(std::string(R"({"layers": [{"wave": ")") + wave +
+                                     R"(", "frequency": 1, "vibratoRate": 3, "vibratoDepth": 1,
+                                        "decay": 0.3}], "variants": [{"pitch": 0.25}]})",
+                                 errors);
+        ASSERT_TRUE(errors.Empty());
+        const auto pcm = synth::Render(deep, 0, -18.0f);
+        EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(), [](float s) { return std::isfinite(s); }));
+        EXPECT_LE(Peak(pcm), synth::kMaxPeak + 1e-6f);
+    }
+}
+
 TEST(SoundSynth, VariantsAreOwnClipsThatDiffer) {
     engine::json::JsonErrors errors;
     const auto design = Design(R"({"layers": [{"wave": "noise", "decay": 0.05}],
