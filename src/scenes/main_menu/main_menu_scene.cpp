@@ -29,6 +29,7 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildStarRewards(build);
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
+    main_menu::BuildShop(build);
 }
 
 void RegisterMainMenuReport(engine::World& world, engine::RunReport& report) {
