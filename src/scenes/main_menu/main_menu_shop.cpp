@@ -131,10 +131,15 @@ void BuildShop(MenuBuild& build) {
                 continue;
             }
             const Focus focus = add.focus;
+            // The value makes room for the "+" at the counter's right end.
+            if (engine::Entity* value = counter->FindChild("Value")) {
+                value->GetComponent<RectTransform>()->Stretch({76.0f, 0.0f}, {70.0f, 0.0f});
+            }
+            RectTransform* rect =
+                kit::Rect(counter, "Add", {1.0f, 0.5f}, {-34.0f, 0.0f}, {56.0f, 56.0f});
             engine::ui::Button* plus =
-                kit::IconButton(counter, "Add", {1.0f, 0.5f}, {4.0f, 0.0f}, 56.0f, palette::kGreen,
-                                "", [open, focus] { open(focus); });
-            kit::Label(&plus->GetEntity(), "Plus", "+", 48.0f);
+                kit::Button(rect, palette::kGreen, [open, focus] { open(focus); });
+            kit::Label(&rect->GetEntity(), "Plus", "+", 50.0f);
             *add.slot = plus;
         }
     }
