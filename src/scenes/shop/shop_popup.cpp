@@ -82,8 +82,12 @@ TileParts Tile(engine::Entity* parent, const std::string& name, Vec2 centre, boo
     RectTransform* well = kit::Rect(e, "Well", {0.5f, 1.0f}, {0.0f, -90.0f}, {200.0f, 150.0f});
     kit::Panel(well, palette::kParchmentEdge.WithAlpha(0.35f));
     parts.icon = kit::Icon(e, "Icon", "", {0.5f, 1.0f}, {0.0f, -90.0f}, {136.0f, 136.0f});
-    parts.quantity = Caption(e, "Quantity", {0.5f, 1.0f}, {60.0f, -150.0f}, {130.0f, 50.0f}, "",
-                             40.0f, palette::kCream);
+    // The quantity on a dark tag at the icon's foot.
+    RectTransform* tag = kit::Rect(e, "Quantity", {0.5f, 1.0f}, {62.0f, -150.0f}, {110.0f, 50.0f});
+    kit::Panel(tag, palette::kWoodDark.WithAlpha(0.9f));
+    parts.quantity = kit::Label(&tag->GetEntity(), "Text", "", 34.0f, palette::kCream);
+    parts.quantity->SetResizeTextForBestFit(true);
+    parts.quantity->SetResizeTextMinSize(16.0f);
     if (withOwned) {
         parts.owned = Caption(e, "Owned", {0.5f, 0.0f}, {0.0f, 108.0f}, {230.0f, 40.0f}, "", 28.0f,
                               palette::kWood, false);
@@ -196,7 +200,7 @@ void BuildSections(InAppPurchasePopupUI* shop, engine::Entity* body, const GameM
     for (int i = 0; i < 4; ++i) {
         kit::LabelButton(body, "Tab" + std::to_string(i), {0.5f, 0.5f},
                          {kViewCentre.x + (static_cast<float>(i) - 1.5f) * 292.0f, 330.0f},
-                         {276.0f, 84.0f}, i == 0 ? palette::kBlue : palette::kWood, "Shop", tabs[i],
+                         {276.0f, 84.0f}, palette::kWood, "Shop", tabs[i],
                          [shop, i] { shop->FocusOnContent(i); });
     }
 }
@@ -237,12 +241,12 @@ void BuildDeals(InAppPurchasePopupUI* shop, engine::Entity* body, const GameMana
     LocalizedCaption(body, "DealsTitle", {0.5f, 0.5f}, {kDealsCentre.x, 316.0f}, {440.0f, 60.0f},
                      "dailyDeals", 44.0f, palette::kGold);
     // "New deals in 13h 05m".
-    LocalizedCaption(body, "NewDealsIn", {0.5f, 0.5f}, {kDealsCentre.x - 70.0f, 262.0f},
-                     {260.0f, 44.0f}, "newDealsIn", 30.0f, palette::kCream)
+    LocalizedCaption(body, "NewDealsIn", {0.5f, 0.5f}, {kDealsCentre.x - 95.0f, 262.0f},
+                     {250.0f, 44.0f}, "newDealsIn", 30.0f, palette::kCream)
         ->SetAlignment(engine::ui::TextAnchor::MiddleRight);
     auto* countdown = body->AddComponent<DailyCountdownUI>();
     countdown->_countdownText =
-        Caption(body, "Countdown", {0.5f, 0.5f}, {kDealsCentre.x + 100.0f, 262.0f}, {170.0f, 48.0f},
+        Caption(body, "Countdown", {0.5f, 0.5f}, {kDealsCentre.x + 125.0f, 262.0f}, {170.0f, 48.0f},
                 "", 34.0f, palette::kGold);
     countdown->_countdownText.Get()->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     shop->_dailyCountdownUI = countdown;
@@ -252,7 +256,7 @@ void BuildDeals(InAppPurchasePopupUI* shop, engine::Entity* body, const GameMana
         for (const DailyDealSet& set : catalogue->DailyDeals) {
             // The days share one name: the day shown is the one a path finds.
             RectTransform* day =
-                kit::Rect(body, "Deal", {0.5f, 0.5f}, {kDealsCentre.x, 20.0f}, {460.0f, 520.0f});
+                kit::Rect(body, "Deal", {0.5f, 0.5f}, {kDealsCentre.x, -34.0f}, {460.0f, 520.0f});
             for (std::size_t i = 0; i < set.Deals.size(); ++i) {
                 DealTile(shop, &day->GetEntity(), static_cast<int>(i), set.Deals[i]);
             }
