@@ -14,7 +14,7 @@ namespace engine {
 class World;
 }  // namespace engine
 
-class ContentCatalogue;
+struct ContentCatalogue;
 
 namespace game {
 
