@@ -6,6 +6,7 @@
 #include "monetisation/in_app_purchase_popup_ui.h"
 #include "monetisation/popup_ad_watched_ui.h"
 #include "monetisation/popup_dont_close_android_button.h"
+#include "monetisation/purchases_listener.h"
 #include "monetisation/shop_tiles.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
@@ -153,6 +154,13 @@ void BuildSections(InAppPurchasePopupUI* shop, engine::Entity* body, const GameM
 
     const ContentCatalogue* catalogue = game.Content();
     engine::Entity* crystals = Section(contentEntity, "Crystals", 0, "sectionCrystals");
+    // Purchases made on another device, or lost with a save, come back through the history.
+    kit::LabelButton(crystals, "Restore", {1.0f, 1.0f}, {-170.0f, -30.0f}, {300.0f, 52.0f},
+                     palette::kSlate, "Shop", "restorePurchases", [] {
+                         if (PurchasesListener* listener = PurchasesListener::Instance) {
+                             listener->RestoreClicked();
+                         }
+                     });
     if (catalogue != nullptr) {
         const int count = static_cast<int>(catalogue->CrystalProducts.size());
         for (int i = 0; i < count; ++i) {
