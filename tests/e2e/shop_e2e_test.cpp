@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -41,9 +42,8 @@ e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::file
 class ShopE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.Server().Get("/", [](const httplib::Request&, httplib::Response& res) {
-            const auto now =
-                std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        server.Server().Get("/", [this](const httplib::Request&, httplib::Response& res) {
+            const auto now = ServerNow();
             res.set_header("Date", date::format("%a, %d %b %Y %H:%M:%S GMT", now));
             res.set_content("ok", "text/plain");
         });
@@ -79,6 +79,14 @@ protected:
         return e2e::ReadJsonFile(dir / (name + "-report.json"));
     }
 
+    // The server's clock: the true time moved by serverDays, which the
+    // device's clock knows nothing of.
+    std::chrono::sys_seconds ServerNow() const {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) +
+               std::chrono::days{serverDays.load()};
+    }
+
+    std::atomic<int> serverDays{0};
     testing_support::LoopbackServer server;
     testing_support::TempDir dir;
 };
@@ -186,7 +194,9 @@ TEST_F(ShopE2E, ABombBoughtFromTheRunOutPopupIsPlacedInTheSameBattle) {
     EXPECT_EQ(report["regularCurrency"], 800);
 }
 
-TEST_F(ShopE2E, TheDailyRewardIsDoubledByAWatchedAd) {
+TEST_F(ShopE2E, TheDailyRewardIsDoubledByAWatchedAdOnTheServersDay) {
+    serverDays = 30;
+    const std::string dayBefore = date::format("%Y-%m-%d", ServerNow());
     PutSave(kReturningPlayer);
     Services({{"ads", {{"completeAtOnce", true}, {"loadDelaySeconds", 0.0}}}});
     const Json steps = Json::array({
@@ -217,6 +227,11 @@ TEST_F(ShopE2E, TheDailyRewardIsDoubledByAWatchedAd) {
     EXPECT_EQ(owned, 5 + 2);
     const Json stored = StoredSave();
     EXPECT_EQ(stored["DailyRewardSaveData"]["Claimed"], true);
+    // Claimed on the server's calendar day, a month from the device's.
+    const std::string claimed =
+        stored["DailyRewardSaveData"]["DateClaimed"].get<std::string>().substr(0, 10);
+    const std::string dayAfter = date::format("%Y-%m-%d", ServerNow());
+    EXPECT_TRUE(claimed == dayBefore || claimed == dayAfter) << claimed;
 }
 
 }  // namespace
