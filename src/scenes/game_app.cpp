@@ -12,6 +12,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/ui_ad_overlay.h"
+#include "platform/services/ui_store_overlay.h"
 #include "platform/ui/find_ui_element.h"
 #include "platform/ui/ui_renderer.h"
 #include "platform/ui/ui_sprite_set.h"
@@ -123,6 +124,9 @@ int RunGame(const engine::GameOptions& options) {
     // The ad is drawn with the UI, above every screen of the game.
     if (auto* ads = world.GetService<engine::AdNetwork>()) {
         engine::UiAdOverlay::Attach(world, *ads);
+    }
+    if (auto* store = world.GetService<engine::LocalStore>()) {
+        engine::UiStoreOverlay::Attach(world, *store);
     }
     host->SetElementFinder([](engine::World& w, const std::string& path) {
         return engine::ui::FindUiElement(w, path);

@@ -18,6 +18,7 @@
 #include "platform/runtime/world.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "presentation/sound_bank.h"
+#include "scenes/shop/purchase_complete_layer.h"
 
 #include <filesystem>
 
@@ -54,6 +55,9 @@ void ShareArtWithInterface(engine::World& world, const ContentCatalogue& catalog
     }
     for (const auto& attack : catalogue.SpecialAttacks) {
         share(attack->Icon());
+    }
+    for (const auto& crystals : catalogue.CrystalProducts) {
+        share(crystals->Icon());
     }
 }
 
@@ -96,6 +100,7 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     ShareArtWithInterface(world, *content->_catalogue);
     // Rewarded ads live as long as the run, like the other managers.
     world.CreateEntity("AdManager")->AddComponent<AdManager>();
+    game::BuildPurchasesListener(world, *content->_catalogue);
     for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
         problems.push_back(std::move(p));
     }

@@ -15,6 +15,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/local_store.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
@@ -275,6 +276,13 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
     AdNetwork::Install(world, ReadAdNetworkSettings(*folder.folder));
+    std::vector<std::string> storeProblems;
+    StoreCatalogue storeCatalogue = LoadStoreCatalogue(app->_contentDir, storeProblems);
+    for (const auto& e : storeProblems) {
+        Log().warn("Store: {}", e);
+    }
+    LocalStore::Install(world, *folder.folder, std::move(storeCatalogue),
+                        ReadStoreSettings(*folder.folder));
 
     auto localization = std::make_unique<Localization>();
     const LocalizationLoadResult loaded = localization->Load(app->_contentDir);

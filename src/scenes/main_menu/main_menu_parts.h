@@ -99,6 +99,9 @@ void BuildStarRewards(MenuBuild& build);
 // Before the map: the level popup the markers open.
 void BuildPopups(MenuBuild& build);
 void BuildToasts(MenuBuild& build);
+// After the top bar: the shop and its buttons, the daily reward popup and
+// the ad-watched popup it leads to.
+void BuildShop(MenuBuild& build);
 
 }  // namespace main_menu
 }  // namespace game

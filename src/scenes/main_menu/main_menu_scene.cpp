@@ -30,6 +30,7 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
     main_menu::BuildStarRewards(build);
+    main_menu::BuildShop(build);
     if (const GameManager* game = GameManager::Instance) {
         engine::Log().info("Main menu: {} coins, {} crystals, {} stars",
                            game->RegularCurrencyAmount(), game->SpecialCurrencyAmount(),

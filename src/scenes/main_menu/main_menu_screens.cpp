@@ -9,6 +9,7 @@
 #include "menus/map_level_ui.h"
 #include "menus/map_menu_ui.h"
 #include "menus/pinchable_scroll_view.h"
+#include "menus/popup_daily_reward_ui.h"
 #include "menus/popup_level_ui.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
@@ -162,8 +163,13 @@ void BuildTopBar(MenuBuild& build) {
             }
         });
     // Shown by the hub on a new day; the daily reward popup opens from it.
-    engine::ui::Button* daily = kit::IconButton(
-        canvas, "DailyReward", {0.0f, 1.0f}, {80.0f, -196.0f}, 104.0f, palette::kRed, "gift", {});
+    engine::ui::Button* daily =
+        kit::IconButton(canvas, "DailyReward", {0.0f, 1.0f}, {80.0f, -320.0f}, 104.0f,
+                        palette::kRed, "gift", [&hub] {
+                            if (PopupDailyRewardUI* popup = hub._popupDailyRewardUI.Get()) {
+                                hub.EnablePopup(&popup->GetEntity());
+                            }
+                        });
     Pulse(daily->GetEntity(), 1.08f, 0.6f, true);
     daily->GetEntity().SetActive(false);
     hub._buttonDailyReward = &daily->GetEntity();
