@@ -138,8 +138,9 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
             const auto& db = creative->CreativeItemDB();
             for (std::size_t i = 0; i < db.size(); ++i) {
                 if (library->Find(db[i].Template) == nullptr) {
-                    problems.push_back(file + ": CreativeLevel/CreativeItemDB/" + std::to_string(i) +
-                                       "/Template: unknown template \"" + db[i].Template + "\"");
+                    problems.push_back(file + ": CreativeLevel/CreativeItemDB/" +
+                                       std::to_string(i) + "/Template: unknown template \"" +
+                                       db[i].Template + "\"");
                 }
             }
         }
