@@ -33,6 +33,7 @@
 #include "presentation/toast_ui.h"
 #include "presentation/ui_effects.h"
 #include "scenes/button_action.h"
+#include "scenes/creative/creative_victory_panel.h"
 #include "scenes/ui_kit.h"
 
 #include <array>
@@ -760,6 +761,7 @@ void BuildPopups(Hud& hud) {
     hud.ui._blur = &blur->GetEntity();
     hud.ui._pauseMenu = BuildPause(hud, layer);
     hud.ui._victoryMenu = BuildVictory(hud, layer);
+    hud.ui._victoryMenuCreative = game::BuildCreativeVictoryPanel(layer, hud.ui);
     hud.ui._defeatMenu = BuildDefeat(hud, layer);
     hud.ui._popupYouHaveRunOutUI = BuildRunOut(hud, layer);
     hud.ui._popupWatchedAdUI = BuildAdWatched(hud, layer);
