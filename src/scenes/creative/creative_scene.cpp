@@ -69,8 +69,8 @@ struct Build {
     const GameManager* game = nullptr;
 };
 
-Text* Caption(engine::Entity* parent, const std::string& name, Vec2 anchor, Vec2 centre,
-              Vec2 size, float fontSize, engine::Color color = palette::kCream) {
+Text* Caption(engine::Entity* parent, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
+              float fontSize, engine::Color color = palette::kCream) {
     RectTransform* rt = kit::Rect(parent, name, anchor, centre, size);
     Text* text = kit::Label(&rt->GetEntity(), "Text", "", fontSize, color);
     text->SetResizeTextForBestFit(true);
@@ -146,8 +146,8 @@ void BuildMaps(Build& b) {
 CreativeUnitButtonUI* UnitSlot(Build& b, engine::Entity* canvas, const std::string& name,
                                Vec2 anchor, Vec2 centre, bool isPlayer) {
     RectTransform* rt = kit::Rect(canvas, name, anchor, centre, {kSlotSize, kSlotSize});
-    RectTransform* face = kit::Board(rt, palette::kWoodDark, isPlayer ? palette::kBlue : palette::kRed,
-                                     6.0f);
+    RectTransform* face =
+        kit::Board(rt, palette::kWoodDark, isPlayer ? palette::kBlue : palette::kRed, 6.0f);
     kit::Button(rt, palette::kWoodDark,
                 [editor = &b.editor, isPlayer] { editor->OpenSelectTeamClicked(isPlayer); });
     Image* icon = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 8.0f},
@@ -236,10 +236,9 @@ void BuildCatalogue(Build& b, engine::Entity* canvas) {
         const auto c = static_cast<std::size_t>(
             std::find(categories.begin(), categories.end(), db[i].Category) - categories.begin());
         const int k = placeInCategory[c]++;
-        RectTransform* rt =
-            kit::Rect(&strip->GetEntity(), std::to_string(i), {0.0f, 0.5f},
-                      {84.0f + 142.0f * static_cast<float>(k), 0.0f},
-                      {kCatalogueButton, kCatalogueButton});
+        RectTransform* rt = kit::Rect(&strip->GetEntity(), std::to_string(i), {0.0f, 0.5f},
+                                      {84.0f + 142.0f * static_cast<float>(k), 0.0f},
+                                      {kCatalogueButton, kCatalogueButton});
         auto* item = rt->GetEntity().AddComponent<CreativeCatalogueItemUI>();
         item->ItemIndex = static_cast<int>(i);
         kit::Button(rt, palette::kCream, [item] { item->Clicked(); });
@@ -251,12 +250,12 @@ void BuildCatalogue(Build& b, engine::Entity* canvas) {
 
 void BuildActions(Build& b, engine::Entity* canvas) {
     // Shown while a decoration is selected.
-    engine::ui::Button* accept = kit::IconButton(
-        canvas, "Accept", {0.5f, 0.0f}, {-250.0f, 330.0f}, 112.0f, palette::kGreen, "check",
-        [drag = &b.drag] { drag->AcceptButtonClicked(); });
-    engine::ui::Button* remove = kit::IconButton(
-        canvas, "Delete", {0.5f, 0.0f}, {-90.0f, 330.0f}, 112.0f, palette::kRed, "close",
-        [drag = &b.drag] { drag->DeleteButtonClicked(); });
+    engine::ui::Button* accept =
+        kit::IconButton(canvas, "Accept", {0.5f, 0.0f}, {-250.0f, 330.0f}, 112.0f, palette::kGreen,
+                        "check", [drag = &b.drag] { drag->AcceptButtonClicked(); });
+    engine::ui::Button* remove =
+        kit::IconButton(canvas, "Delete", {0.5f, 0.0f}, {-90.0f, 330.0f}, 112.0f, palette::kRed,
+                        "close", [drag = &b.drag] { drag->DeleteButtonClicked(); });
     b.drag._selectedItemUI = {engine::Ref<engine::Entity>(&accept->GetEntity()),
                               engine::Ref<engine::Entity>(&remove->GetEntity())};
 
@@ -281,8 +280,8 @@ engine::ui::Slider* WholeSlider(engine::Entity* parent, const std::string& name,
     RectTransform* fill = kit::Fill(&fillArea->GetEntity(), "Fill");
     kit::Panel(fill, fillColor);
     RectTransform* handleArea = kit::Fill(&track->GetEntity(), "HandleArea");
-    RectTransform* handle = kit::Rect(&handleArea->GetEntity(), "Handle", {0.0f, 0.5f},
-                                      {0.0f, 0.0f}, {64.0f, 64.0f});
+    RectTransform* handle =
+        kit::Rect(&handleArea->GetEntity(), "Handle", {0.0f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
     auto* knob = handle->GetEntity().AddComponent<Image>();
     knob->SetSprite(UiSpriteSet::kCircle);
     knob->SetColor(palette::kCream);
@@ -331,15 +330,16 @@ void CloseButton(Build& b, const kit::PopupFrame& frame, Vec2 size) {
 
 void BuildSetupPopup(Build& b, engine::Entity* layer) {
     const Vec2 size{1100.0f, 820.0f};
-    kit::PopupFrame frame =
-        kit::Popup(layer, "CreativeSetup", {0.0f, -30.0f}, size, palette::kOrange, "Creative", "setup");
+    kit::PopupFrame frame = kit::Popup(layer, "CreativeSetup", {0.0f, -30.0f}, size,
+                                       palette::kOrange, "Creative", "setup");
     engine::Entity* root = frame.root;
     CloseButton(b, frame, size);
     auto* setup = root->AddComponent<CreativeSetupPopupUI>();
 
     // Score to win: the field with a step either side.
     setup->_scoreToWinText = RowLabel(root, "ScoreText", {-100.0f, 250.0f}, 700.0f);
-    engine::ui::InputField* score = Field(root, "Score", {300.0f, 250.0f}, {160.0f, 84.0f}, 40.0f, "");
+    engine::ui::InputField* score =
+        Field(root, "Score", {300.0f, 250.0f}, {160.0f, 84.0f}, 40.0f, "");
     score->SetContentType(engine::ui::InputField::ContentType::DigitsOnly);
     score->SetCharacterLimit(3);
     kit::LabelButton(root, "ScoreDown", {0.5f, 0.5f}, {175.0f, 250.0f}, {76.0f, 76.0f},
@@ -358,9 +358,9 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
         ->String = engine::LocalizedString("Creative", "lanes");
     RectTransform* lanes = kit::Centre(root, "Lane", {120.0f, 140.0f}, {600.0f, 90.0f});
     for (int i = 0; i < CreativeShareCode::kMaxLanes; ++i) {
-        RectTransform* rt = kit::Centre(&lanes->GetEntity(), std::to_string(i),
-                                        {-240.0f + 120.0f * static_cast<float>(i), 0.0f},
-                                        {100.0f, 84.0f});
+        RectTransform* rt =
+            kit::Centre(&lanes->GetEntity(), std::to_string(i),
+                        {-240.0f + 120.0f * static_cast<float>(i), 0.0f}, {100.0f, 84.0f});
         engine::ui::Button* button =
             kit::Button(rt, palette::kWood, [setup, i] { setup->SelectLaneButtonClicked(i); });
         kit::Label(&rt->GetEntity(), "Label", std::to_string(i + 1), 44.0f);
@@ -388,7 +388,8 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
         engine::ui::Slider* slider = WholeSlider(root, row.name, {60.0f, row.y}, 440.0f, 0.0f, 4.0f,
                                                  row.player ? palette::kBlue : palette::kRed);
         Text* value = RowLabel(root, std::string(row.name) + "Value", {410.0f, row.y}, 120.0f);
-        (row.player ? setup->_playerCooldownSpeedSlider : setup->_enemyCooldownSpeedSlider) = slider;
+        (row.player ? setup->_playerCooldownSpeedSlider : setup->_enemyCooldownSpeedSlider) =
+            slider;
         (row.player ? setup->_playerCooldownText : setup->_enemyCooldownText) = value;
     }
     root->AddComponent<SetupSliderWatcher>()->popup = ref;
@@ -403,8 +404,8 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
 
 void BuildTeamPopup(Build& b, engine::Entity* layer) {
     const Vec2 size{1320.0f, 900.0f};
-    kit::PopupFrame frame =
-        kit::Popup(layer, "CreativeTeam", {0.0f, -40.0f}, size, palette::kBlue, "Creative", "selectTeam");
+    kit::PopupFrame frame = kit::Popup(layer, "CreativeTeam", {0.0f, -40.0f}, size, palette::kBlue,
+                                       "Creative", "selectTeam");
     engine::Entity* root = frame.root;
     CloseButton(b, frame, size);
     // The title follows the side the popup edits.
@@ -415,26 +416,25 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
     RectTransform* deck = kit::Centre(root, "Deck", {0.0f, 250.0f}, {820.0f, 150.0f});
     kit::Panel(deck, palette::kWoodDark.WithAlpha(0.9f));
     for (int i = 0; i < CreativeLevelData::kDeckSlots; ++i) {
-        RectTransform* rt = kit::Centre(&deck->GetEntity(), std::to_string(i),
-                                        {-320.0f + 160.0f * static_cast<float>(i), 0.0f},
-                                        {130.0f, 130.0f});
+        RectTransform* rt =
+            kit::Centre(&deck->GetEntity(), std::to_string(i),
+                        {-320.0f + 160.0f * static_cast<float>(i), 0.0f}, {130.0f, 130.0f});
         RectTransform* face = kit::Board(rt, palette::kParchmentEdge, palette::kWood, 6.0f);
         auto* slot = rt->GetEntity().AddComponent<CreativeDeckButtonUI>();
         kit::Button(rt, palette::kParchmentEdge, [slot] { slot->DeselectButtonClicked(); });
-        slot->_imageUnit = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 6.0f},
-                                     {110.0f, 110.0f});
-        slot->_imageDeleteIcon =
-            kit::Icon(&rt->GetEntity(), "Delete", "close", {1.0f, 1.0f}, {-12.0f, -12.0f},
-                      {44.0f, 44.0f});
-        slot->_currentLevelText = Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f},
-                                          {120.0f, 30.0f}, 24.0f);
+        slot->_imageUnit =
+            kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 6.0f}, {110.0f, 110.0f});
+        slot->_imageDeleteIcon = kit::Icon(&rt->GetEntity(), "Delete", "close", {1.0f, 1.0f},
+                                           {-12.0f, -12.0f}, {44.0f, 44.0f});
+        slot->_currentLevelText =
+            Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f}, {120.0f, 30.0f}, 24.0f);
         popup->_deckButtons[static_cast<std::size_t>(i)] = slot;
     }
 
     RectTransform* cards = kit::Centre(root, "Card", {0.0f, -150.0f}, {1200.0f, 560.0f});
     const std::size_t factions = b.game != nullptr ? b.game->Factions.size() : 0;
-    const float rowHeight = factions > 0 ? std::min(150.0f, 560.0f / static_cast<float>(factions))
-                                         : 150.0f;
+    const float rowHeight =
+        factions > 0 ? std::min(150.0f, 560.0f / static_cast<float>(factions)) : 150.0f;
     for (std::size_t f = 0; f < factions; ++f) {
         const float y = 280.0f - rowHeight * (static_cast<float>(f) + 0.5f);
         Image* banner = kit::Icon(&cards->GetEntity(), "Faction" + std::to_string(f),
@@ -442,16 +442,16 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
                                   {rowHeight - 20.0f, rowHeight - 20.0f});
         (void)banner;
         for (int k = 0; k < CreativeSelectTeamPopupUI::kCardsPerFaction; ++k) {
-            const std::size_t index = CreativeSelectTeamPopupUI::kCardsPerFaction * f +
-                                      static_cast<std::size_t>(k);
+            const std::size_t index =
+                CreativeSelectTeamPopupUI::kCardsPerFaction * f + static_cast<std::size_t>(k);
             RectTransform* rt = kit::Centre(&cards->GetEntity(), std::to_string(index),
                                             {-330.0f + 185.0f * static_cast<float>(k), y},
                                             {rowHeight - 14.0f, rowHeight - 14.0f});
             RectTransform* face = kit::Board(rt, palette::kWoodDark, palette::kCream, 5.0f);
             auto* card = rt->GetEntity().AddComponent<CreativeSelectCardUI>();
             kit::Button(rt, palette::kWoodDark, [card] { card->SelectButtonClicked(); });
-            card->_imageUnit = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f},
-                                         {0.0f, 8.0f}, {rowHeight - 36.0f, rowHeight - 36.0f});
+            card->_imageUnit = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 8.0f},
+                                         {rowHeight - 36.0f, rowHeight - 36.0f});
             card->_currentLevelText =
                 Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f},
                         {rowHeight - 20.0f, 28.0f}, 22.0f, palette::kInk);
@@ -465,8 +465,8 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
 void BuildSharePopups(Build& b, engine::Entity* layer) {
     {
         const Vec2 size{1200.0f, 520.0f};
-        kit::PopupFrame frame =
-            kit::Popup(layer, "CreativeShare", {0.0f, -20.0f}, size, palette::kBlue, "Creative", "share");
+        kit::PopupFrame frame = kit::Popup(layer, "CreativeShare", {0.0f, -20.0f}, size,
+                                           palette::kBlue, "Creative", "share");
         CloseButton(b, frame, size);
         RectTransform* body = kit::Centre(frame.root, "Body", {0.0f, 110.0f}, {1000.0f, 60.0f});
         kit::LocalizedLabel(&body->GetEntity(), "Text", "Creative", "shareBody", 32.0f,
@@ -570,7 +570,8 @@ void RegisterCreativeReport(engine::World& world, engine::RunReport& report) {
             return engine::RunReport::Json(nullptr);
         }
         const DragManager* drag = DragManager::Instance;
-        return engine::RunReport::Json(drag != nullptr ? static_cast<int>(drag->Items().size()) : 0);
+        return engine::RunReport::Json(drag != nullptr ? static_cast<int>(drag->Items().size())
+                                                       : 0);
     });
 }
 

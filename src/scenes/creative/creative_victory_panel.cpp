@@ -26,7 +26,8 @@ engine::Entity* BuildCreativeVictoryPanel(engine::Entity* popupLayer, LevelManag
               {170.0f, 170.0f});
     engine::ui::RectTransform* titleRect = kit::Fill(&face->GetEntity(), "Title");
     titleRect->Stretch({230.0f, 20.0f}, {24.0f, 20.0f});
-    engine::ui::Text* title = kit::Label(&titleRect->GetEntity(), "Text", "", 50.0f, palette::kGold);
+    engine::ui::Text* title =
+        kit::Label(&titleRect->GetEntity(), "Text", "", 50.0f, palette::kGold);
     title->SetResizeTextForBestFit(true);
     title->SetResizeTextMinSize(22.0f);
     victory->_textLevel = title;
