@@ -138,9 +138,9 @@ TEST_F(ShareCode, LevelComesBackExactlyFromItsCodeAndItsJson) {
     const std::string code = Make(level);
     // Short enough to paste into a chat: ten decorations and two full teams.
     EXPECT_LE(code.size(), 125u) << code;
-    EXPECT_EQ(code.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(
+        code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+        std::string::npos);
 
     const CreativeShareCode::ReadResult read = codec.Read(code);
     ASSERT_TRUE(read.Ok()) << read.reason;
@@ -215,13 +215,17 @@ TEST_F(ShareCode, LevelsOutOfRangeHaveNoCode) {
         {"six lanes", [](CreativeShareCode::Level& l) { l.Lanes = 6; }},
         {"no score", [](CreativeShareCode::Level& l) { l.UnitsCrossedToWin = 0; }},
         {"enemy level 11", [](CreativeShareCode::Level& l) { l.EnemyLevel = 11; }},
-        {"cooldown x3", [](CreativeShareCode::Level& l) { l.PlayerCreativeCooldownTimeMultiplier = 3.0f; }},
-        {"negative cooldown", [](CreativeShareCode::Level& l) { l.EnemyCreativeCooldownTimeMultiplier = -0.5f; }},
+        {"cooldown x3",
+         [](CreativeShareCode::Level& l) { l.PlayerCreativeCooldownTimeMultiplier = 3.0f; }},
+        {"negative cooldown",
+         [](CreativeShareCode::Level& l) { l.EnemyCreativeCooldownTimeMultiplier = -0.5f; }},
         {"unit twice", [](CreativeShareCode::Level& l) { l.PlayerUnits[4] = l.PlayerUnits[0]; }},
-        {"unknown decoration", [](CreativeShareCode::Level& l) { l.PlacedCreativeItems[0].ID = 17; }},
+        {"unknown decoration",
+         [](CreativeShareCode::Level& l) { l.PlacedCreativeItems[0].ID = 17; }},
         {"decoration below the field",
          [](CreativeShareCode::Level& l) { l.PlacedCreativeItems[0].Position.y = -6.0f; }},
-        {"too many decorations", [](CreativeShareCode::Level& l) {
+        {"too many decorations",
+         [](CreativeShareCode::Level& l) {
              l.PlacedCreativeItems.assign(CreativeShareCode::kMaxDecorations + 1,
                                           CreativeLevelData::PlacedCreativeItem(0, {0.0f, 0.0f}));
          }},
@@ -247,10 +251,13 @@ TEST_F(ShareCode, JsonThatIsNotALevelIsRefused) {
         {"unknown map", "/Map", "Moon"},
         {"lanes as text", "/Lanes", "three"},
         {"unknown unit", "/PlayerUnits/0", "Dragon"},
-        {"four player slots", "/PlayerUnits", nlohmann::ordered_json::array({nullptr, nullptr, nullptr, nullptr})},
-        {"position of one number", "/PlacedCreativeItems/0/Position", nlohmann::ordered_json::array({1.0})},
+        {"four player slots", "/PlayerUnits",
+         nlohmann::ordered_json::array({nullptr, nullptr, nullptr, nullptr})},
+        {"position of one number", "/PlacedCreativeItems/0/Position",
+         nlohmann::ordered_json::array({1.0})},
         {"empty enemy entry with a weight", "/EnemySpawnConfiguration/0",
-         nlohmann::ordered_json{{"Unit", nullptr}, {"Level", 0}, {"SpawnProbability", 5}, {"ExtraCooldownTime", 0.0}}},
+         nlohmann::ordered_json{
+             {"Unit", nullptr}, {"Level", 0}, {"SpawnProbability", 5}, {"ExtraCooldownTime", 0.0}}},
     };
     for (const Case& c : cases) {
         nlohmann::ordered_json spoiled = good;
