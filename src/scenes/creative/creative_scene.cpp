@@ -150,10 +150,12 @@ CreativeUnitButtonUI* UnitSlot(Build& b, engine::Entity* canvas, const std::stri
         kit::Board(rt, palette::kWoodDark, isPlayer ? palette::kBlue : palette::kRed, 6.0f);
     kit::Button(rt, palette::kWoodDark,
                 [editor = &b.editor, isPlayer] { editor->OpenSelectTeamClicked(isPlayer); });
+    // An empty slot invites a tap; a unit's icon covers the sign.
+    kit::Label(&face->GetEntity(), "Add", "+", 64.0f, palette::kCream.WithAlpha(0.7f));
     Image* icon = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 8.0f},
                             {kSlotSize - 20.0f, kSlotSize - 20.0f});
-    Text* level = Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f},
-                          {kSlotSize - 8.0f, 30.0f}, 24.0f);
+    Text* level = Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 16.0f},
+                          {kSlotSize - 24.0f, 30.0f}, 24.0f);
     auto* slot = rt->GetEntity().AddComponent<CreativeUnitButtonUI>();
     slot->_unitImage = icon;
     slot->_currentLevelText = level;
@@ -369,7 +371,7 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
 
     setup->_enemyLevelText = RowLabel(root, "EnemyLevelText", {-330.0f, 30.0f}, 300.0f);
     setup->_enemyLevelSlider =
-        WholeSlider(root, "EnemyLevel", {120.0f, 30.0f}, 560.0f,
+        WholeSlider(root, "EnemyLevel", {180.0f, 30.0f}, 540.0f,
                     static_cast<float>(CreativeShareCode::kMinEnemyLevel),
                     static_cast<float>(CreativeShareCode::kMaxEnemyLevel), palette::kRed);
 
@@ -385,9 +387,9 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
             ->GetEntity()
             .AddComponent<LocalizedText>()
             ->String = engine::LocalizedString("Creative", row.entry);
-        engine::ui::Slider* slider = WholeSlider(root, row.name, {60.0f, row.y}, 440.0f, 0.0f, 4.0f,
+        engine::ui::Slider* slider = WholeSlider(root, row.name, {130.0f, row.y}, 420.0f, 0.0f, 4.0f,
                                                  row.player ? palette::kBlue : palette::kRed);
-        Text* value = RowLabel(root, std::string(row.name) + "Value", {410.0f, row.y}, 120.0f);
+        Text* value = RowLabel(root, std::string(row.name) + "Value", {440.0f, row.y}, 110.0f);
         (row.player ? setup->_playerCooldownSpeedSlider : setup->_enemyCooldownSpeedSlider) =
             slider;
         (row.player ? setup->_playerCooldownText : setup->_enemyCooldownText) = value;
@@ -437,10 +439,12 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
         factions > 0 ? std::min(150.0f, 560.0f / static_cast<float>(factions)) : 150.0f;
     for (std::size_t f = 0; f < factions; ++f) {
         const float y = 280.0f - rowHeight * (static_cast<float>(f) + 0.5f);
-        Image* banner = kit::Icon(&cards->GetEntity(), "Faction" + std::to_string(f),
-                                  b.game->Factions[f]->UI().Icon(), {0.5f, 0.5f}, {-520.0f, y},
-                                  {rowHeight - 20.0f, rowHeight - 20.0f});
-        (void)banner;
+        // A faction without units yet keeps its row empty.
+        if (!b.game->Factions[f]->Units().empty()) {
+            kit::Icon(&cards->GetEntity(), "Faction" + std::to_string(f),
+                      b.game->Factions[f]->UI().Icon(), {0.5f, 0.5f}, {-520.0f, y},
+                      {rowHeight - 20.0f, rowHeight - 20.0f});
+        }
         for (int k = 0; k < CreativeSelectTeamPopupUI::kCardsPerFaction; ++k) {
             const std::size_t index =
                 CreativeSelectTeamPopupUI::kCardsPerFaction * f + static_cast<std::size_t>(k);
