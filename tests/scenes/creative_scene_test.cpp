@@ -21,6 +21,8 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/null_render_backend.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/find_ui_element.h"
@@ -32,9 +34,13 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/toast_ui.h"
 #include "scenes/battle/battle_scene.h"
+#include "scenes/game_content.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -400,6 +406,44 @@ TEST_F(CreativeEditor, AShareCodeImportsTheSameLevelAndABadOneChangesNothing) {
     EXPECT_EQ(Items()[1]->ID, 9);
     EXPECT_EQ(Editor().PlayerButtons[0]->UnitData(), Unit(2, 0));
     EXPECT_EQ(Editor().CurrentShareCode(), code);
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up refuses content whose catalogue names a decoration that has no
+// template, and says which one.
+TEST(CreativeContent, StartUpRefusesADecorationWithoutItsTemplate) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const fs::path content(GAME_CONTENT_DIR);
+    for (const auto& entry : fs::directory_iterator(content)) {
+        if (entry.path().filename() != "templates") {
+            fs::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
+        }
+    }
+    fs::copy(content / "templates", dir.Path() / "templates", fs::copy_options::recursive);
+    fs::remove(dir.Path() / "templates" / "decorations" / "decoration_well.json");
+
+    auto problemsOf = [](const fs::path& folder) {
+        engine::NullRenderBackend backend{{1920, 1080}};
+        testing_support::TestWorld world;
+        world.World().AddService(std::make_unique<engine::SpriteLibrary>(backend));
+        std::vector<std::string> problems;
+        const bool loaded = GameContent::Load(world.World(), folder.string(), problems) != nullptr;
+        EXPECT_EQ(loaded, problems.empty());
+        return problems;
+    };
+    const std::vector<std::string> shipped = problemsOf(content);
+    const std::vector<std::string> missing = problemsOf(dir.Path());
+    // What this world lacks anyway (no audio) is common to both.
+    ASSERT_EQ(missing.size(), shipped.size() + 1);
+    const std::string want =
+        "CreativeLevel/CreativeItemDB/10/Template: unknown template \"decoration_well\"";
+    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [&](const std::string& p) {
+        return p.find(want) != std::string::npos;
+    }));
 }
 
 }  // namespace
