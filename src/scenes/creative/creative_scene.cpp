@@ -387,8 +387,8 @@ void BuildSetupPopup(Build& b, engine::Entity* layer) {
             ->GetEntity()
             .AddComponent<LocalizedText>()
             ->String = engine::LocalizedString("Creative", row.entry);
-        engine::ui::Slider* slider = WholeSlider(root, row.name, {130.0f, row.y}, 420.0f, 0.0f, 4.0f,
-                                                 row.player ? palette::kBlue : palette::kRed);
+        engine::ui::Slider* slider = WholeSlider(root, row.name, {130.0f, row.y}, 420.0f, 0.0f,
+                                                 4.0f, row.player ? palette::kBlue : palette::kRed);
         Text* value = RowLabel(root, std::string(row.name) + "Value", {440.0f, row.y}, 110.0f);
         (row.player ? setup->_playerCooldownSpeedSlider : setup->_enemyCooldownSpeedSlider) =
             slider;
