@@ -171,8 +171,7 @@ void BuildTeams(Build& b, engine::Entity* canvas) {
                                          {x, 20.0f}, {kSlotSize + 40.0f, 5 * 126.0f + 70.0f});
         kit::Panel(panel, palette::kWoodDark.WithAlpha(0.85f));
         Text* title = Caption(&panel->GetEntity(), "Title", {0.5f, 1.0f}, {0.0f, -30.0f},
-                              {kSlotSize + 30.0f, 44.0f}, 26.0f,
-                              isPlayer ? palette::kCream : palette::kCream);
+                              {kSlotSize + 30.0f, 44.0f}, 26.0f);
         title->GetEntity().AddComponent<LocalizedText>()->String =
             engine::LocalizedString("Creative", isPlayer ? "yourTeam" : "enemyTeam");
         auto& slots = isPlayer ? b.editor.PlayerButtons : b.editor.EnemyButtons;
