@@ -19,6 +19,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
 #include "scenes/battle/battle_scene.h"
+#include "scenes/creative/creative_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/main_menu/main_menu_content.h"
 #include "scenes/main_menu/main_menu_scene.h"
@@ -198,6 +199,18 @@ int RunGame(const engine::GameOptions& options) {
             }
         };
     }
+    if (!options.creativeCode.empty()) {
+        if (options.startLevel) {
+            std::cerr << "game: --creative-code and --start-level: choose one\n";
+            return 2;
+        }
+        std::string reason;
+        enterInstead = CreativeCodeEntry(content->Game(), options.creativeCode, reason);
+        if (!enterInstead) {
+            std::cerr << "game: --creative-code: " << reason << "\n";
+            return 2;
+        }
+    }
     // Start-up (0) with the save backend.
     const auto startupProblems =
         RegisterStartupScenes(world, host->Report(), std::move(enterInstead));
@@ -236,6 +249,9 @@ int RunGame(const engine::GameOptions& options) {
     });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
+    world.Scenes().Register(GameManager::kCreativeScene, "Creative",
+                            [](engine::World& w) { BuildCreativeScene(w); });
+    RegisterCreativeReport(world, host->Report());
 
     const int first = options.startLevel ? GameManager::kStartupScene
                                          : options.startScene.value_or(GameManager::kStartupScene);

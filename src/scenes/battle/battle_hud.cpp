@@ -33,6 +33,7 @@
 #include "presentation/toast_ui.h"
 #include "presentation/ui_effects.h"
 #include "scenes/button_action.h"
+#include "scenes/creative/creative_victory_panel.h"
 #include "scenes/shop/shop_popup.h"
 #include "scenes/ui_kit.h"
 
@@ -766,6 +767,7 @@ void BuildPopups(Hud& hud) {
     hud.ui._blur = &blur->GetEntity();
     hud.ui._pauseMenu = BuildPause(hud, layer);
     hud.ui._victoryMenu = BuildVictory(hud, layer);
+    hud.ui._victoryMenuCreative = game::BuildCreativeVictoryPanel(layer, hud.ui);
     hud.ui._defeatMenu = BuildDefeat(hud, layer);
     hud.ui._iapMenu =
         &game::BuildShopPopup(hud.world, [ui = &hud.ui] { ui->DisablePopup(true); })->GetEntity();
