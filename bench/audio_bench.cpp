@@ -1,9 +1,13 @@
 // What a pitched one-shot costs the first time (resampling and converting a
 // one-second stereo clip for the device) against every later time (the
-// prepared sound comes from the cache). Runs on SDL's dummy audio driver.
+// prepared sound comes from the cache), what synthesising the whole sound
+// bank costs on one thread, and what the mix chain costs the audio thread
+// for one second of stereo. Runs on SDL's dummy audio driver.
 #include "platform/audio/audio_system.h"
+#include "platform/audio/mix_chain.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/runtime/world.h"
+#include "presentation/sound_bank.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +64,36 @@ void BM_LaterPitchedPlayUsesTheCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaterPitchedPlayUsesTheCache)->Unit(benchmark::kMicrosecond);
+
+void BM_SynthesiseTheWholeBankOnOneThread(benchmark::State& state) {
+    const std::filesystem::path content = GAME_CONTENT_DIR;
+    const SoundManifest manifest = ReadSoundManifest(content);
+    for (auto _ : state) {
+        for (const SoundEntry& e : manifest.fx) {
+            benchmark::DoNotOptimize(
+                LoadSoundClips(content / "sounds", e.sound, SoundGroup::Battle));
+        }
+        for (const SoundEntry& e : manifest.ui) {
+            benchmark::DoNotOptimize(
+                LoadSoundClips(content / "sounds", e.sound, SoundGroup::Interface));
+        }
+    }
+}
+BENCHMARK(BM_SynthesiseTheWholeBankOnOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_MixChainOneSecondOfStereo(benchmark::State& state) {
+    std::vector<float> second(44100 * 2);
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        second[i] = 1.5f * std::sin(static_cast<float>(i) * 0.013f);
+    }
+    engine::MixChain chain(44100, 2);
+    for (auto _ : state) {
+        std::vector<float> mix = second;
+        chain.Process(mix);
+        benchmark::DoNotOptimize(mix.data());
+    }
+}
+BENCHMARK(BM_MixChainOneSecondOfStereo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,18 +20,22 @@ function(game_library name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# Every test program sees the case-name helper first, so a parameterised
+# case with a `name` member is listed by it (tests/support/case_name.h).
+set(GAME_TEST_PRELUDE -include ${CMAKE_SOURCE_DIR}/tests/support/case_name.h)
+
 # game_test(NAME FOLDER LIBS...) builds one test program from every
 # *_test.cpp under tests/FOLDER and registers each test case with CTest.
 function(game_test name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS} ${GAME_TEST_PRELUDE})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GAME_CONTENT_DIR="${GAME_CONTENT_DIR}"
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

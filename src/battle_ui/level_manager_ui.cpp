@@ -494,8 +494,7 @@ void LevelManagerUI::_unitsCrossedTracker_OnBattleWon(bool won) {
         const bool creative =
             GameManager::Instance != nullptr &&
             GameManager::Instance->SelectedLevelType == GameManager::LevelType::CreativeLevel;
-        // Until the creative mode has its own panel, a creative win takes the
-        // victory screen's creative path.
+        // A creative win has a panel of its own, with the way back to the editor.
         EnablePopup(creative && _victoryMenuCreative ? _victoryMenuCreative.Get()
                                                      : _victoryMenu.Get());
     } else {

@@ -8,11 +8,15 @@
 
 class ArenaChapterData;
 class ArenaLevelData;
+class UnitData;
 
 class ArenaData final : public AutoResettingAsset {
 public:
     // Arena level to be played next; above MaxLevel() the ladder is finished.
     int LevelReached = 1;
+    // The deck the player last built, slot by slot (empty slots are null);
+    // the arena popup offers it again for the rest of the run. Not saved.
+    std::vector<UnitData*> Deck;
 
     bool Unlocked() const { return _unlocked; }
     void SetUnlocked(bool unlocked) { _unlocked = unlocked; }

@@ -148,6 +148,11 @@ void GameManagerUI::ArenaClicked() {
     ShowScreen(_arenaMenuMain.Get(), _arenaMenuOverlay.Get(), true);
 }
 
+void GameManagerUI::ArmyClicked() {
+    ShowScreen(_mapMenuMain.Get(), _mapMenuOverlay.Get(), false);
+    ShowScreen(_upgradeMenuMain.Get(), _upgradeMenuOverlay.Get(), true);
+}
+
 void GameManagerUI::CreativeClicked() {
     GameManager* game = GameManager::Instance;
     if (game == nullptr) {

@@ -26,6 +26,7 @@ class Text;
 
 class FactionData;
 class PinchableScrollView;
+class PopupDailyRewardUI;
 class PopupFactionUnlockedUI;
 class PopupUnitUnlockedUI;
 
@@ -57,6 +58,7 @@ public:
     engine::Ref<engine::Entity> _starRewardNotification02;
     engine::Ref<engine::Entity> _preRegisterPopup;
     engine::Ref<engine::Entity> _buttonDailyReward;
+    engine::Ref<PopupDailyRewardUI> _popupDailyRewardUI;
     engine::Ref<PopupUnitUnlockedUI> _popupUnitUnlockedUI;
     engine::Ref<PopupFactionUnlockedUI> _popupFactionUnlockedUI;
     engine::Ref<engine::Entity> _popupArenaUnlocked;
@@ -81,6 +83,8 @@ public:
     // --- buttons ----------------------------------------------------------
     void ButtonSelectFactionClicked(FactionData* faction);
     void ArenaClicked();
+    // From the map to the army; back returns to the map.
+    void ArmyClicked();
     void CreativeClicked();
     void SocialMediaClicked(std::string_view name);
     void ButtonOpenURL(std::string_view url);

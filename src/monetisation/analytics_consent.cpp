@@ -25,7 +25,9 @@ bool OptInOnFirstConsent(engine::World& world) {
         return false;
     }
     if (AnalyticsManager::Instance != nullptr) {
-        AnalyticsManager::Instance->OptIn();
+        // The analytics manager answers the ad network's first start-up
+        // itself: it writes the consent and starts collecting.
+        AnalyticsManager::Instance->OnAdsInitialized();
     } else {
         settings->SetInt(Constants::AnalyticsEnabled, 1);
     }

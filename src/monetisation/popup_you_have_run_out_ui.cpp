@@ -3,10 +3,13 @@
 #include "core/level_product_data.h"
 #include "core/special_attack_data.h"
 #include "platform/core/log.h"
-#include "platform/localization/localization.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/image.h"
-#include "presentation/toast_ui.h"
+
+void PopupYouHaveRunOutUI::Awake() {
+    // The shop is closed (inactive) while this popup is built and shown.
+    _inAppPurchasePopupUI = GetWorld().FindFirst<InAppPurchasePopupUI>(true);
+}
 
 void PopupYouHaveRunOutUI::SetupUI(LevelProductData* levelProductData) {
     _levelProductData = levelProductData;
@@ -21,17 +24,9 @@ void PopupYouHaveRunOutUI::SetupUI(LevelProductData* levelProductData) {
 
 void PopupYouHaveRunOutUI::EnterShopClicked() {
     _focus = dynamic_cast<SpecialAttackData*>(_levelProductData) != nullptr
-                 ? ShopFocus::SpecialAttacks
-                 : ShopFocus::PlaceableItems;
-    // The shop is not built yet; the player hears when it opens.
-    ToastUI* toast = _toast.Get();
-    if (toast == nullptr) {
-        return;
+                 ? InAppPurchasePopupUI::FocusContent::SpecialAttacks
+                 : InAppPurchasePopupUI::FocusContent::PlaceableItems;
+    if (InAppPurchasePopupUI* shop = _inAppPurchasePopupUI.Get()) {
+        shop->FocusOnContent(*_focus);
     }
-    const auto* localization = GetWorld().GetService<engine::Localization>();
-    if (localization == nullptr) {
-        engine::Log().error("Run out popup: no string tables for the shop message");
-        return;
-    }
-    toast->Show(localization->GetString("GeneralPopups", "shopComingSoon"));
 }

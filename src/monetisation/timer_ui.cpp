@@ -15,7 +15,7 @@ void TimerUI::OnEnable() {
 
 engine::Routine TimerUI::Tick() {
     while (_timeRemaining > 0) {
-        co_await engine::WaitSeconds(1.0f);
+        co_await engine::WaitSeconds{1.0f};
         _timeRemaining -= 1;
         Show();
     }

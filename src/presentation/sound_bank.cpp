@@ -12,12 +12,7 @@
 
 namespace {
 
-struct Entry {
-    std::string label;
-    std::string sound;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-};
+using Entry = SoundEntry;
 
 std::vector<Entry> ReadEntries(const engine::json::JsonReader& root, std::string_view key,
                                int count, std::string_view (*name)(int)) {
@@ -58,18 +53,20 @@ std::vector<Entry> ReadEntries(const engine::json::JsonReader& root, std::string
 // rendering them one after another was a quarter of the game's start-up.
 // The clips join the library here, on the calling thread, in entry order.
 void RenderMissingSounds(engine::AudioSystem& audio, const std::filesystem::path& soundsDir,
-                         const std::vector<const Entry*>& entries,
+                         const std::vector<std::pair<const Entry*, SoundGroup>>& entries,
                          std::vector<std::string>& errors) {
     std::vector<std::string> names;
-    for (const Entry* entry : entries) {
+    std::vector<SoundGroup> groups;
+    for (const auto& [entry, group] : entries) {
         if (!audio.FindClip(entry->sound) &&
             std::find(names.begin(), names.end(), entry->sound) == names.end()) {
             names.push_back(entry->sound);
+            groups.push_back(group);
         }
     }
     std::vector<engine::synth::SoundFileResult> rendered(names.size());
     engine::ParallelFor(names.size(), [&](std::size_t i) {
-        rendered[i] = engine::synth::LoadSoundFile(soundsDir / (names[i] + ".json"), names[i]);
+        rendered[i] = LoadSoundClips(soundsDir, names[i], groups[i]);
     });
     for (engine::synth::SoundFileResult& loaded : rendered) {
         errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
@@ -108,6 +105,39 @@ engine::Ref<engine::AudioSource> AddSource(engine::World& world, engine::Entity*
 
 }  // namespace
 
+float TargetLoudness(SoundGroup group) {
+    return group == SoundGroup::Battle ? kBattleLoudness : kInterfaceLoudness;
+}
+
+engine::synth::SoundFileResult LoadSoundClips(const std::filesystem::path& soundsDir,
+                                              const std::string& sound, SoundGroup group) {
+    return engine::synth::LoadSoundFile(soundsDir / (sound + ".json"), sound,
+                                        TargetLoudness(group));
+}
+
+SoundManifest ReadSoundManifest(const std::filesystem::path& contentDir) {
+    SoundManifest result;
+    const std::filesystem::path manifest = contentDir / "sounds" / "sounds.json";
+    engine::json::JsonErrors errors(manifest.string());
+    const engine::ReadResult read = engine::DefaultFileSystem()->ReadFile(manifest);
+    if (!read.ok) {
+        errors.Add(read.error);
+    } else if (const auto parsed = engine::json::Parse(read.text); !parsed.ok) {
+        errors.Add(parsed.error);
+    } else {
+        const engine::json::JsonReader root =
+            engine::json::JsonReader(parsed.value, errors).ExpectObject();
+        result.fx = ReadEntries(root, "SoundsFX", AudioManager::SoundFX::kCount, [](int i) {
+            return AudioManager::Name(static_cast<AudioManager::SoundFX::Sound>(i));
+        });
+        result.ui = ReadEntries(root, "SoundsUI", AudioManager::SoundUI::kCount, [](int i) {
+            return AudioManager::Name(static_cast<AudioManager::SoundUI::Sound>(i));
+        });
+    }
+    result.errors = errors.Messages();
+    return result;
+}
+
 AudioManagerBuildResult CreateAudioManager(engine::World& world,
                                            const std::filesystem::path& contentDir) {
     AudioManagerBuildResult result;
@@ -122,32 +152,17 @@ AudioManagerBuildResult CreateAudioManager(engine::World& world,
     }
 
     const std::filesystem::path soundsDir = contentDir / "sounds";
-    const std::filesystem::path manifest = soundsDir / "sounds.json";
-    engine::json::JsonErrors errors(manifest.string());
-    std::vector<Entry> fx;
-    std::vector<Entry> ui;
-    const engine::ReadResult read = engine::DefaultFileSystem()->ReadFile(manifest);
-    if (!read.ok) {
-        errors.Add(read.error);
-    } else if (const auto parsed = engine::json::Parse(read.text); !parsed.ok) {
-        errors.Add(parsed.error);
-    } else {
-        const engine::json::JsonReader root =
-            engine::json::JsonReader(parsed.value, errors).ExpectObject();
-        fx = ReadEntries(root, "SoundsFX", AudioManager::SoundFX::kCount, [](int i) {
-            return AudioManager::Name(static_cast<AudioManager::SoundFX::Sound>(i));
-        });
-        ui = ReadEntries(root, "SoundsUI", AudioManager::SoundUI::kCount, [](int i) {
-            return AudioManager::Name(static_cast<AudioManager::SoundUI::Sound>(i));
-        });
-    }
-    result.errors = errors.Messages();
+    SoundManifest manifest = ReadSoundManifest(contentDir);
+    const std::vector<Entry>& fx = manifest.fx;
+    const std::vector<Entry>& ui = manifest.ui;
+    result.errors = std::move(manifest.errors);
 
-    std::vector<const Entry*> all;
-    for (const std::vector<Entry>* list : {&fx, &ui}) {
-        for (const Entry& entry : *list) {
-            all.push_back(&entry);
-        }
+    std::vector<std::pair<const Entry*, SoundGroup>> all;
+    for (const Entry& entry : fx) {
+        all.emplace_back(&entry, SoundGroup::Battle);
+    }
+    for (const Entry& entry : ui) {
+        all.emplace_back(&entry, SoundGroup::Interface);
     }
     RenderMissingSounds(*audio, soundsDir, all, result.errors);
 

@@ -3,12 +3,16 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/net/http_client.h"
+#include "platform/net/http_date.h"
 #include "platform/render/animator.h"
 #include "platform/runtime/world.h"
 #include "platform/storage/deployment_config.h"
 
+#include <date/date.h>
+
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 engine::Routine UtilityExtensions::CheckInternetConnection(
     std::function<void(const std::string& response, bool success)> callback) {
@@ -53,7 +57,41 @@ engine::Routine UtilityExtensions::CheckInternetConnection(
         callback("the answer has no date header", false);
         co_return;
     }
+    if (!engine::ParseHttpDate(*date)) {
+        callback("the date header \"" + *date + "\" is not an HTTP date", false);
+        co_return;
+    }
+    if (!TrustedServerDate(*date)) {
+        callback("the date header \"" + *date + "\" is not a plausible date", false);
+        co_return;
+    }
     callback(*date, true);
+}
+
+std::chrono::sys_days UtilityExtensions::EarliestTrustedDate() {
+    // The compiler's "Mmm dd yyyy"; the day before, so no time zone of the
+    // build machine makes a same-day answer look older than the program.
+    std::istringstream in(__DATE__);
+    date::sys_days built;
+    in >> date::parse("%b %d %Y", built);
+    if (in.fail()) {
+        return std::chrono::sys_days{std::chrono::days{0}};
+    }
+    return built - std::chrono::days{1};
+}
+
+std::chrono::sys_days UtilityExtensions::LatestTrustedDate() {
+    return EarliestTrustedDate() + std::chrono::days{36525};
+}
+
+std::optional<std::chrono::system_clock::time_point> UtilityExtensions::TrustedServerDate(
+    std::string_view dateHeader) {
+    const std::optional<std::chrono::system_clock::time_point> moment =
+        engine::ParseHttpDate(dateHeader);
+    if (!moment || *moment < EarliestTrustedDate() || *moment >= LatestTrustedDate()) {
+        return std::nullopt;
+    }
+    return moment;
 }
 
 float UtilityExtensions::GetAnimationLength(std::string_view animationName,

@@ -7,8 +7,10 @@
 #include "platform/math/vec.h"
 #include "platform/runtime/routine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,12 +26,22 @@ public:
     static constexpr const char* kConnectivityTimeoutKey = "connectivityTimeoutSeconds";
     static constexpr float kDefaultConnectivityTimeout = 15.0f;
 
+    // A server date is trusted only from the day this program was built
+    // (no real answer can be older) to a century after it.
+    static std::chrono::sys_days EarliestTrustedDate();
+    static std::chrono::sys_days LatestTrustedDate();
+    // The header's moment when it is an HTTP date inside the trusted span;
+    // otherwise nothing.
+    static std::optional<std::chrono::system_clock::time_point> TrustedServerDate(
+        std::string_view dateHeader);
+
     explicit UtilityExtensions(engine::World& world) : _world(&world) {}
 
     // A timed routine to start on one of the caller's components, so it
     // stops with that component. GETs the deployment's connectivity page;
-    // on an answer below 400 that carries a date, callback(the "date"
-    // header, true); on a transfer error, an error status, no date or the
+    // on an answer below 400 whose "date" header is a trusted server date
+    // (TrustedServerDate), callback(that header, true); on a transfer error,
+    // an error status, a missing, malformed or implausible date or the
     // time-out (connect and total, 15 s unless the deployment says
     // otherwise), callback(the error text, false). The routine keeps
     // nothing of this object past its start, so a temporary will do.

@@ -12,19 +12,21 @@
 #include "platform/render/render_system.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/ui_ad_overlay.h"
+#include "platform/services/ui_store_overlay.h"
 #include "platform/ui/find_ui_element.h"
 #include "platform/ui/ui_renderer.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
 #include "scenes/battle/battle_scene.h"
+#include "scenes/creative/creative_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/main_menu/main_menu_content.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
-#include "scenes/startup/placeholder_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
 
 #include <filesystem>
 #include <functional>
@@ -68,6 +70,12 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
 }  // namespace
 
 int RunGame(const engine::GameOptions& options) {
+    // The battle plays the level picked before it; on its own it has none.
+    if (options.startScene == GameManager::kBattleScene && !options.startLevel) {
+        std::cerr << "game: --scene " << GameManager::kBattleScene
+                  << " is the battle and needs its level: use --start-level F:L\n";
+        return 2;
+    }
     engine::AppHost::StartError error;
     std::unique_ptr<engine::AppHost> host = engine::AppHost::Create(options, error);
     if (!host) {
@@ -117,6 +125,9 @@ int RunGame(const engine::GameOptions& options) {
     // The ad is drawn with the UI, above every screen of the game.
     if (auto* ads = world.GetService<engine::AdNetwork>()) {
         engine::UiAdOverlay::Attach(world, *ads);
+    }
+    if (auto* store = world.GetService<engine::LocalStore>()) {
+        engine::UiStoreOverlay::Attach(world, *store);
     }
     host->SetElementFinder([](engine::World& w, const std::string& path) {
         return engine::ui::FindUiElement(w, path);
@@ -188,6 +199,18 @@ int RunGame(const engine::GameOptions& options) {
             }
         };
     }
+    if (!options.creativeCode.empty()) {
+        if (options.startLevel) {
+            std::cerr << "game: --creative-code and --start-level: choose one\n";
+            return 2;
+        }
+        std::string reason;
+        enterInstead = CreativeCodeEntry(content->Game(), options.creativeCode, reason);
+        if (!enterInstead) {
+            std::cerr << "game: --creative-code: " << reason << "\n";
+            return 2;
+        }
+    }
     // Start-up (0) with the save backend.
     const auto startupProblems =
         RegisterStartupScenes(world, host->Report(), std::move(enterInstead));
@@ -208,12 +231,8 @@ int RunGame(const engine::GameOptions& options) {
     world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
                             [menu](engine::World& w) { BuildMainMenuScene(w, *menu); });
     RegisterMainMenuReport(world, host->Report());
-    // Until the tutorial exists a new player goes on to the menu from its stand-in.
-    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", [](engine::World& w) {
-        BuildPlaceholderScene(w, "Tutorial");
-        playground::AddSceneSwitchButton(w, "Placeholder", "MainMenu", "Main menu", {0.5f, 0.5f},
-                                         {0.0f, -330.0f}, GameManager::kMainMenuScene);
-    });
+    world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", BuildTutorialScene);
+    RegisterTutorialReport(world, host->Report());
     // The engine's playground, outside the game's five scenes: --scene 5. Its
     // way back starts the game properly, through start-up.
     world.Scenes().Register(kPlaygroundScene, "Playground", [](engine::World& w) {
@@ -230,6 +249,9 @@ int RunGame(const engine::GameOptions& options) {
     });
     world.Scenes().Register(GameManager::kBattleScene, "Battle",
                             [battle](engine::World& w) { BuildBattleScene(w, battle); });
+    world.Scenes().Register(GameManager::kCreativeScene, "Creative",
+                            [](engine::World& w) { BuildCreativeScene(w); });
+    RegisterCreativeReport(world, host->Report());
 
     const int first = options.startLevel ? GameManager::kStartupScene
                                          : options.startScene.value_or(GameManager::kStartupScene);

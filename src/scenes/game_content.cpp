@@ -4,6 +4,7 @@
 #include "battle/audio_manager_sounds.h"
 #include "battle/battle_content.h"
 #include "core/catalogue_loader.h"
+#include "core/creative_level_data.h"
 #include "core/faction_data.h"
 #include "core/game_manager.h"
 #include "core/placeable_item_data.h"
@@ -18,6 +19,7 @@
 #include "platform/runtime/world.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "presentation/sound_bank.h"
+#include "scenes/shop/purchase_complete_layer.h"
 
 #include <filesystem>
 
@@ -54,6 +56,14 @@ void ShareArtWithInterface(engine::World& world, const ContentCatalogue& catalog
     }
     for (const auto& attack : catalogue.SpecialAttacks) {
         share(attack->Icon());
+    }
+    for (const auto& crystals : catalogue.CrystalProducts) {
+        share(crystals->Icon());
+    }
+    if (catalogue.CreativeLevel != nullptr) {
+        for (const auto& decoration : catalogue.CreativeLevel->CreativeItemDB()) {
+            share(decoration.Icon);
+        }
     }
 }
 
@@ -96,12 +106,12 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
     ShareArtWithInterface(world, *content->_catalogue);
     // Rewarded ads live as long as the run, like the other managers.
     world.CreateEntity("AdManager")->AddComponent<AdManager>();
+    game::BuildPurchasesListener(world, *content->_catalogue);
     for (auto& p : LoadBattleTemplates(world, (root / "templates").string())) {
         problems.push_back(std::move(p));
     }
     // Every unit a battle can send must be buildable. Every placeable
-    // item too. Creative decorations are checked once their templates are
-    // part of the content.
+    // item and every creative decoration too.
     if (const auto* library = world.GetService<engine::TemplateLibrary>()) {
         const std::string file = (root / "catalogue" / "factions.json").string();
         auto require = [&](const std::string& name, const std::string& path) {
@@ -126,6 +136,17 @@ std::unique_ptr<GameContent> GameContent::Load(engine::World& world, const std::
             if (library->Find(items[i]->Template()) == nullptr) {
                 problems.push_back(products + ": PlaceableItems/" + std::to_string(i) +
                                    "/Template: unknown template \"" + items[i]->Template() + "\"");
+            }
+        }
+        if (const CreativeLevelData* creative = content->_catalogue->CreativeLevel) {
+            const std::string file = (root / "catalogue" / "creative.json").string();
+            const auto& db = creative->CreativeItemDB();
+            for (std::size_t i = 0; i < db.size(); ++i) {
+                if (library->Find(db[i].Template) == nullptr) {
+                    problems.push_back(file + ": CreativeLevel/CreativeItemDB/" +
+                                       std::to_string(i) + "/Template: unknown template \"" +
+                                       db[i].Template + "\"");
+                }
             }
         }
     }

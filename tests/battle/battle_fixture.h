@@ -109,7 +109,8 @@ private:
     void AddPlaceholderSprites() {
         namespace fs = std::filesystem;
         const fs::path art = kContent + "/art";
-        for (const char* folder : {"units", "icons", "projectiles", "effects", "bars", "items"}) {
+        for (const char* folder :
+             {"units", "icons", "projectiles", "effects", "bars", "items", "decorations"}) {
             for (const auto& f : fs::recursive_directory_iterator(art / folder)) {
                 if (f.path().extension() == ".svg") {
                     const std::string name =

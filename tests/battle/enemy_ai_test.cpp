@@ -10,6 +10,9 @@
 namespace battle_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
+using testing_support::PrintTo;
+
 // A creative level whose enemy entries are set by each test.
 class EnemyAITest : public LevelFixture {
 protected:

@@ -2,6 +2,7 @@
 // leaves nothing reports a death, not only the first.
 #include "battle/health.h"
 #include "platform/runtime/world.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 struct Hits {
+    const char* name;
     float start;
     std::vector<float> hits;
     std::vector<float> changes;
@@ -38,9 +40,10 @@ TEST_P(HealthHits, ReportsEveryChangeAndEveryDeath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HealthHits,
-    ::testing::Values(Hits{8, {5, 5}, {3, -2}, 1, 0},         // two hits on 8
-                      Hits{8, {5, 5, 5}, {3, -2, -5}, 2, 0},  // a dead target dies again
-                      Hits{8, {8}, {0}, 1, 0},                // exactly the health left
-                      Hits{8, {-2}, {10}, 0, 10}));           // a negative hit heals
+    ::testing::Values(Hits{"TwoHitsOnEight", 8, {5, 5}, {3, -2}, 1, 0},
+                      Hits{"ADeadTargetDiesAgain", 8, {5, 5, 5}, {3, -2, -5}, 2, 0},
+                      Hits{"ExactlyTheHealthLeft", 8, {8}, {0}, 1, 0},
+                      Hits{"ANegativeHitHeals", 8, {-2}, {10}, 0, 10}),
+    testing_support::CaseName());
 
 }  // namespace

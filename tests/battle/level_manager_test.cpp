@@ -21,6 +21,9 @@
 namespace battle_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
+using testing_support::PrintTo;
+
 TEST_F(LevelFixture, StarsFollowTheEnemysCrossingsAgainstTheTarget) {
     struct Case {
         int target, enemyCrossed, stars;

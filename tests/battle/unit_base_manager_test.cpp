@@ -13,11 +13,15 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/case_name.h"
 
 #include <cmath>
 
 namespace battle_test {
 namespace {
+
+// Cases are listed by their name (support/case_name.h).
+using testing_support::PrintTo;
 
 constexpr const char* kSwordsman = "human_swordsman";
 
@@ -108,6 +112,7 @@ TEST_F(UnitTest, BlowsComeOneClipAndOneCooldownApart) {
 }
 
 struct Thaw {
+    const char* name;
     bool targetAhead;
     int stateAfter;
 };
@@ -149,9 +154,11 @@ TEST_P(FreezeTest, IceShattersHalfTheEffectBeforeTheThawThenTheRayDecides) {
     EXPECT_EQ(audio.Count(BattleSound::Defrost), GetParam().targetAhead ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thaws, FreezeTest,
-                         ::testing::Values(Thaw{false, UnitBaseManager::MoveState()},
-                                           Thaw{true, UnitBaseManager::DefaultAttackState()}));
+INSTANTIATE_TEST_SUITE_P(
+    Thaws, FreezeTest,
+    ::testing::Values(Thaw{"NothingAheadWalksOn", false, UnitBaseManager::MoveState()},
+                      Thaw{"ATargetAheadIsAttacked", true, UnitBaseManager::DefaultAttackState()}),
+    testing_support::CaseName());
 
 TEST_F(UnitTest, RefreezeAfterTheShatterShattersAgainAndGivesThePushBack) {
     UnitBaseManager* unit = Spawn(kSwordsman, true, {-3, 0});

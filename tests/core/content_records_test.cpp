@@ -69,6 +69,14 @@ TEST_F(ContentRecords, UpgradeSavesAndReportsUntilMaxLevel) {
     EXPECT_EQ(analytics.events.size(), 1u);
 }
 
+TEST_F(ContentRecords, BuyingAUnitOwnsItAndSavesAtOnce) {
+    UnitData& unit = Unit(0, 1);
+    unit.Status = UnitData::UnitStatus::Unlocked;
+    unit.Buy();
+    EXPECT_EQ(unit.Status, UnitData::UnitStatus::Owned);
+    EXPECT_EQ(saver.saves, 1) << "a bought unit must survive a crash right after the purchase";
+}
+
 TEST_F(ContentRecords, FactionStarsAboveThreePerLevelChangeNothing) {
     Faction(0).Populate(13);  // four levels: at most 12
     EXPECT_EQ(Faction(0).StarsCollected, 0);

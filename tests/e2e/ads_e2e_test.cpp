@@ -64,3 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The real program's first start-up: once the ad network is up, a player who
+// never answered is opted in to analytics, and one who refused stays out.
+namespace {
+
+TEST(AnalyticsConsentE2E, TheFirstAdStartUpOptsInOnlyAPlayerWhoNeverAnswered) {
+    struct Case {
+        const char* settings;  // settings.json before the run, or null for none
+        int expected;
+    };
+    for (const Case& c : {Case{nullptr, 1}, Case{R"({"AnalyticsEnabled":0})", 0}}) {
+        SCOPED_TRACE(c.settings != nullptr ? c.settings : "no settings");
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        if (c.settings != nullptr) {
+            e2e::WriteTextFile(dir / "data" / "settings.json", c.settings);
+        }
+        const auto run = e2e::RunGame(
+            {"--headless", "--max-seconds", "3", "--data-dir", (dir / "data").string()},
+            dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto settings = e2e::ReadJsonFile(dir / "data" / "settings.json");
+        EXPECT_EQ(settings.value("AnalyticsEnabled", -1), c.expected) << settings.dump();
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The program end to end: headless runs with a script, their screenshots and
 // report, and how bad flags and scripts are refused.
 #include "e2e/game_process.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ TEST_F(GameE2E, MaxSecondsEndsAHeadlessRun) {
 }
 
 struct Refusal {
+    const char* name;
     std::vector<std::string> args;
     const char* script;  // written to bad.json when not null
     const char* message;
@@ -100,13 +102,37 @@ TEST_P(GameRefuses, WithUsageOrTheProblemAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2E, GameRefuses,
-    ::testing::Values(Refusal{{"--frobnicate"}, nullptr, "usage: game"},
-                      Refusal{{"--size", "tiny"}, nullptr, "--size tiny"},
-                      Refusal{{"--headless", "--script", "missing.json"},
+    ::testing::Values(Refusal{"UnknownFlag", {"--frobnicate"}, nullptr, "usage: game"},
+                      Refusal{"BadSize", {"--size", "tiny"}, nullptr, "--size tiny"},
+                      Refusal{"MissingScript",
+                              {"--headless", "--script", "missing.json"},
                               nullptr,
                               "missing.json: cannot read the script"},
-                      Refusal{{"--headless", "--script", "bad.json"},
+                      Refusal{"BadScriptStep",
+                              {"--headless", "--script", "bad.json"},
                               R"([{"at": 1, "quit": true}, {"tap": 3}])",
-                              "bad.json: step 2: \"tap\" needs [x, y] or an element path"}));
+                              "bad.json: step 2: \"tap\" needs [x, y] or an element path"},
+                      Refusal{"BattleWithoutALevel",
+                              {"--headless", "--scene", "2"},
+                              nullptr,
+                              "--scene 2 is the battle and needs its level"},
+                      Refusal{"MissingContent",
+                              {"--headless", "--content", "nowhere"},
+                              nullptr,
+                              "no game content (a folder with catalogue/) in nowhere"}),
+    testing_support::CaseName());
+
+// A screenshot that does not reach the disk fails its step and the run, and
+// is not logged as taken.
+TEST_F(GameE2E, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    e2e::WriteTextFile(dir / "play.json", R"([
+        {"at": 0.5, "screenshot": "/dev/full"},
+        {"wait": 0.5, "quit": true}])");
+    const auto run = Run({"--headless", "--scene", "5", "--script", "play.json"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("play.json: step 1: cannot save '/dev/full'"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Screenshot /dev/full"), std::string::npos) << run.output;
+}
 
 }  // namespace

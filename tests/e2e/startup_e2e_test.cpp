@@ -37,8 +37,8 @@ TEST(StartupE2E, AFreshDataFolderEntersTheTutorialAndAStoredSaveTheMainMenu) {
     EXPECT_EQ(report["scene"], 3) << first.output;
     EXPECT_EQ(report["loaded"], false);
     EXPECT_EQ(report["tutorialCompleted"], 0);
-    EXPECT_NE(first.output.find("Tutorial: 0 coins, 0 crystals, 0 stars"), std::string::npos)
-        << first.output;
+    // One second in, the battlefield still runs before the first panel.
+    EXPECT_EQ(report["tutorialStep"], 0);
 
     e2e::WriteTextFile(
         dir / "save.json",

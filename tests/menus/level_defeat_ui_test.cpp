@@ -9,6 +9,9 @@
 namespace menus_test {
 namespace {
 
+// Cases are listed by their name (support/case_name.h).
+using testing_support::PrintTo;
+
 using engine::ui::Image;
 using engine::ui::Text;
 

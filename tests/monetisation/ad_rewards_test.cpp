@@ -9,6 +9,7 @@
 #include "core/special_attack_data.h"
 #include "monetisation/ad_fixture.h"
 #include "monetisation/shop_server_date.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,7 @@ TEST_F(AdRewards, RandomDailyRewardIsOneOfAnyBattleItem) {
 }
 
 struct StarCase {
+    const char* name;
     StarRewardType starType;
     Type type;
     int index;
@@ -178,14 +180,16 @@ TEST_P(StarReward, OfferIsDoubledAndTheWholeOfferIsCredited) {
 
 INSTANTIATE_TEST_SUITE_P(
     AdManager, StarReward,
-    ::testing::Values(StarCase{StarRewardType::RegularCurrency, Type::Currency, 0},
-                      StarCase{StarRewardType::SpecialCurrency, Type::Currency, 1},
-                      StarCase{StarRewardType::MountedCrossbow, Type::PlaceableItem, 0},
-                      StarCase{StarRewardType::Bomb, Type::PlaceableItem, 1},
-                      StarCase{StarRewardType::Barricade, Type::PlaceableItem, 2},
-                      StarCase{StarRewardType::Charge, Type::SpecialAttack, 0},
-                      StarCase{StarRewardType::Cannon, Type::SpecialAttack, 1},
-                      StarCase{StarRewardType::FreezeStrike, Type::SpecialAttack, 2}));
+    ::testing::Values(
+        StarCase{"RegularCurrency", StarRewardType::RegularCurrency, Type::Currency, 0},
+        StarCase{"SpecialCurrency", StarRewardType::SpecialCurrency, Type::Currency, 1},
+        StarCase{"MountedCrossbow", StarRewardType::MountedCrossbow, Type::PlaceableItem, 0},
+        StarCase{"Bomb", StarRewardType::Bomb, Type::PlaceableItem, 1},
+        StarCase{"Barricade", StarRewardType::Barricade, Type::PlaceableItem, 2},
+        StarCase{"Charge", StarRewardType::Charge, Type::SpecialAttack, 0},
+        StarCase{"Cannon", StarRewardType::Cannon, Type::SpecialAttack, 1},
+        StarCase{"FreezeStrike", StarRewardType::FreezeStrike, Type::SpecialAttack, 2}),
+    testing_support::CaseName());
 
 TEST_F(AdRewards, UnknownStarRewardTypeLeavesThePendingReward) {
     const auto pending = std::make_shared<AdManager::Reward>(Type::SpecialAttack, 2, 4);

@@ -1,51 +1,50 @@
 // The popup for a battle product the player has none of: it shows the
 // product's icon and leads to the shop category of the product's kind;
-// until the shop opens, a wired toast says so.
+// the shop in the scene scrolls to that section.
 #include "monetisation/popup_you_have_run_out_ui.h"
 
 #include "platform/ui/text.h"
 #include "popup_fixture.h"
-#include "presentation/toast_ui.h"
 
 namespace {
 
-using Focus = PopupYouHaveRunOutUI::ShopFocus;
+using Focus = InAppPurchasePopupUI::FocusContent;
 
 class RunOutTest : public PopupFixture {
 protected:
     RunOutTest() {
+        // A closed shop whose sections sit 300 reference pixels apart.
+        engine::Entity* shopRoot = World().CreateEntity("Shop");
+        shopRoot->SetActive(false);
+        shop = shopRoot->AddComponent<InAppPurchasePopupUI>();
+        engine::Entity* content = World().CreateEntity("Content", shopRoot);
+        shop->_containerContent = content->AddComponent<engine::ui::RectTransform>();
+        shop->PlaceableItemsContentOffsetY = 300.0f;
+        shop->SpecialAttacksContentOffsetY = 600.0f;
+
         engine::Entity* root = World().CreateEntity("PopupYouHaveRunOut");
         popup = root->AddComponent<PopupYouHaveRunOutUI>();
         popup->_imageProductIcon = icon = MakeImage(root, "Icon");
-
-        engine::Entity* toastEntity = World().CreateEntity("Toast");
-        toastEntity->SetActive(false);
-        toastEntity->AddComponent<engine::ui::RectTransform>();
-        toastEntity->AddComponent<engine::ui::Image>();
-        engine::Entity* label = World().CreateEntity("Message", toastEntity);
-        label->AddComponent<engine::ui::RectTransform>();
-        message = label->AddComponent<engine::ui::Text>();
-        toast = toastEntity->AddComponent<ToastUI>();
     }
 
+    InAppPurchasePopupUI* shop = nullptr;
     PopupYouHaveRunOutUI* popup = nullptr;
     engine::ui::Image* icon = nullptr;
-    ToastUI* toast = nullptr;
-    engine::ui::Text* message = nullptr;
 };
 
-TEST_F(RunOutTest, LeadsToTheShopCategoryOfTheProductsKind) {
-    EXPECT_EQ(popup->Focus(), Focus::None);
+TEST_F(RunOutTest, LeadsToTheShopSectionOfTheProductsKind) {
+    EXPECT_FALSE(popup->Focus().has_value());
     struct Case {
         LevelProductData* product;
         Focus focus;
+        float offset;
     };
     std::vector<Case> cases;
     for (PlaceableItemData* item : game->PlaceableItems) {
-        cases.push_back({item, Focus::PlaceableItems});
+        cases.push_back({item, Focus::PlaceableItems, 300.0f});
     }
     for (SpecialAttackData* attack : game->SpecialAttacks) {
-        cases.push_back({attack, Focus::SpecialAttacks});
+        cases.push_back({attack, Focus::SpecialAttacks, 600.0f});
     }
     ASSERT_EQ(cases.size(), 6u);
     for (const Case& c : cases) {
@@ -55,18 +54,8 @@ TEST_F(RunOutTest, LeadsToTheShopCategoryOfTheProductsKind) {
         EXPECT_EQ(SpriteName(icon), c.product->Icon());
         popup->EnterShopClicked();
         EXPECT_EQ(popup->Focus(), c.focus);
+        EXPECT_FLOAT_EQ(shop->_containerContent->AnchoredPosition().y, c.offset);
     }
-}
-
-TEST_F(RunOutTest, AWiredToastSaysTheShopOpensSoon) {
-    popup->SetupUI(game->SpecialAttacks[0]);
-    popup->EnterShopClicked();
-    EXPECT_FALSE(toast->GetEntity().ActiveSelf()) << "no toast is wired yet";
-
-    popup->_toast = toast;
-    popup->EnterShopClicked();
-    EXPECT_TRUE(toast->GetEntity().ActiveSelf());
-    EXPECT_EQ(message->GetText(), "The shop opens soon.");
 }
 
 }  // namespace

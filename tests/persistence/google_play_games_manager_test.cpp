@@ -7,6 +7,7 @@
 #include "platform/services/saved_games.h"
 #include "platform/storage/data_folder.h"
 #include "save_fixture.h"
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,7 @@ TEST_F(GooglePlayGamesTest, AFailedSignInRaisesOnSignInErrorOnly) {
 }
 
 struct Failure {
+    const char* name;
     const char* operation;
     bool saving;
     const char* line;
@@ -236,10 +238,12 @@ TEST_P(GooglePlayGamesFailures, AreLoggedAndRaisedAsOnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backend, GooglePlayGamesFailures,
-    ::testing::Values(Failure{"open", false, "Google Play Games: Failed to open game file"},
-                      Failure{"read", false, "Google Play Games: Failed to load game data"},
-                      Failure{"open", true, "Google Play Games: Failed to open game file"},
-                      Failure{"commit", true, "Google Play Games: Failed to save game data"}));
+    ::testing::Values(
+        Failure{"OpenForLoad", "open", false, "Google Play Games: Failed to open game file"},
+        Failure{"ReadForLoad", "read", false, "Google Play Games: Failed to load game data"},
+        Failure{"OpenForSave", "open", true, "Google Play Games: Failed to open game file"},
+        Failure{"CommitForSave", "commit", true, "Google Play Games: Failed to save game data"}),
+    testing_support::CaseName());
 
 TEST_F(GooglePlayGamesTest, AFullDiskFailsTheSaveAndKeepsTheStoredDocument) {
     Store(R"({"RegularCurrencyAmount":340})", 60'000ms);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -243,6 +244,22 @@ TEST_F(SoundBankErrors, SwappedAndMissingEntriesAreReportedWithTheirPaths) {
     w.Manager().PlaySound(Fx::Explosion);
     w.Manager().PlaySound(Ui::Click);
     EXPECT_TRUE(w.backend->Plays().empty());
+}
+
+// An attack under 2 ms clicks; the bank says so with the file and layer
+// instead of quietly playing something else.
+TEST_F(SoundBankErrors, ADescriptionAskingForTooShortAnAttackIsReportedWhenTheSoundsLoad) {
+    WriteManifest(R"({"SoundsFX": [{"SoundType": "LightMeeleSlash", "sound": "fx/a"}],
+                      "SoundsUI": []})");
+    std::filesystem::create_directories(content.Path() / "sounds" / "fx");
+    std::ofstream(content.Path() / "sounds" / "fx" / "a.json")
+        << R"({"layers": [{"decay": 0.1}, {"wave": "noise", "attack": 0.001, "decay": 0.1}]})";
+    AudioWorld w(data.Path(), content.Path());
+    const auto& errors = w.built.errors;
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("fx/a.json") != std::string::npos &&
+               e.find("layers/1/attack: an attack under 0.002 s clicks") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -13,11 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <date/date.h>
+
+#include <chrono>
 #include <optional>
 
 namespace {
 
 using testing_support::LoopbackServer;
+
+// An HTTP date `days` after the earliest date the check trusts, at 10:15.
+std::string HttpDate(int days) {
+    const auto moment = UtilityExtensions::EarliestTrustedDate() + std::chrono::days{days} +
+                        std::chrono::hours{10} + std::chrono::minutes{15};
+    return date::format("%a, %d %b %Y %H:%M:%S GMT", std::chrono::sys_seconds{moment});
+}
 
 // Starts the check from a component of its own, as a shop would.
 class Checker final : public engine::Component {};
@@ -31,7 +41,7 @@ class ConnectivityTest : public ::testing::Test, public testing_support::TestWor
 protected:
     ConnectivityTest() {
         server.Server().Get("/dated", [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Date", "Tue, 04 Jun 2024 10:15:00 GMT");
+            res.set_header("Date", HttpDate(2));
             res.set_content("ok", "text/plain");
         });
         server.Server().Get(
@@ -66,7 +76,7 @@ TEST_F(ConnectivityTest, OnlyADatedAnswerCountsAsOnline) {
         std::string response;  // exact on success, a fragment on failure
     };
     const Case cases[] = {
-        {"200 with a date", server.Url("/dated"), true, "Tue, 04 Jun 2024 10:15:00 GMT"},
+        {"200 with a date", server.Url("/dated"), true, HttpDate(2)},
         {"server error", server.Url("/broken"), false, "HTTP status 500"},
         {"refused", testing_support::RefusingUrl(), false, "onnect"},
         {"never answers", silent.Url(), false, "imed out"},
@@ -95,6 +105,44 @@ TEST_F(ConnectivityTest, AnAnswerWithoutADateProvesNothing) {
     ASSERT_TRUE(out.has_value());
     EXPECT_FALSE(out->success);
     EXPECT_EQ(out->response, "the answer has no date header");
+}
+
+TEST_F(ConnectivityTest, OnlyAWellFormedPlausibleDateIsTrusted) {
+    struct Case {
+        const char* name;
+        std::string header;
+        bool success;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"fixed form", HttpDate(1), true, ""},
+        {"obsolete asctime form", "Sun Nov  6 08:49:37 2095", true, ""},
+        {"not a date", "yesterday", false, "is not an HTTP date"},
+        {"ISO form", "2030-01-05T10:00:00Z", false, "is not an HTTP date"},
+        {"wrong weekday", "Mon, 06 Nov 2094 08:49:37 GMT", false, "is not an HTTP date"},
+        {"before the program was built", "Sun, 06 Nov 1994 08:49:37 GMT", false,
+         "is not a plausible date"},
+        {"absurdly far ahead", "Fri, 01 Jan 2230 00:00:00 GMT", false, "is not a plausible date"},
+        {"beyond any clock", "Fri, 31 Dec 9999 23:59:59 GMT", false, "is not an HTTP date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/case") + std::to_string(&c - cases);
+        const std::string header = c.header;
+        server.Server().Get(path, [header](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Date", header);
+            res.set_content("ok", "text/plain");
+        });
+        Configure(server.Url(path));
+        const std::optional<Outcome> out = Check();
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(out->success, c.success) << out->response;
+        if (c.success) {
+            EXPECT_EQ(out->response, c.header);
+        } else {
+            EXPECT_NE(out->response.find(c.fragment), std::string::npos) << out->response;
+        }
+    }
 }
 
 TEST_F(ConnectivityTest, NoConfiguredAddressFailsAtOnce) {

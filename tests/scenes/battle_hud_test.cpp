@@ -204,7 +204,8 @@ TEST_P(BattleHudLanes, FollowTheLevelsLaneCountAndMeetTheSpawnPoints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LaneCounts, BattleHudLanes, ::testing::Values(1, 3, 5));
+INSTANTIATE_TEST_SUITE_P(LaneCounts, BattleHudLanes, ::testing::Values(1, 3, 5),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(BattleHud, BackPausesWithNoPopupAndLeavesTheEndScreensAlone) {
     Start();
@@ -364,13 +365,13 @@ TEST_F(BattleHud, AnAdThatCannotShowReplaysTheErrorToast) {
     // No ad manager in this battle: every offer fails.
     hud->ShowRewardedAdLevelWonClicked();
     Step();
-    EXPECT_TRUE(Shown("HUD/Toast"));
-    auto* toast = Find("HUD/Toast")->GetComponent<engine::ui::RectTransform>();
+    EXPECT_TRUE(Shown("Toast/Toast"));
+    auto* toast = Find("Toast/Toast")->GetComponent<engine::ui::RectTransform>();
     RunSeconds(0.5);
     const float start = 200.0f;
     ASSERT_GT(toast->AnchoredPosition().y, start) << "drifting up";
     hud->ShowRewardedAdLevelTimeBasedBoostClicked();
-    EXPECT_TRUE(Shown("HUD/Toast"));
+    EXPECT_TRUE(Shown("Toast/Toast"));
     EXPECT_FLOAT_EQ(toast->AnchoredPosition().y, start) << "shown again from the start";
 }
 

@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/startup_manager.h"
+#include "core/unit_data.h"
 #include "persistence/save_manager.h"
 #include "persistence/stored_document.h"
 #include "platform/app/run_report.h"
@@ -25,6 +26,11 @@
 
 #include <fstream>
 #include <functional>
+
+// The backend's name in test listings (found next to SaveBackendKind).
+static void PrintTo(SaveBackendKind kind, std::ostream* os) {
+    *os << SaveBackendName(kind);
+}
 
 namespace {
 
@@ -156,6 +162,23 @@ TEST_P(StartupOnEachBackend, ABattleStartedDirectlyPlaysOnTheStoredProgress) {
 INSTANTIATE_TEST_SUITE_P(Scenes, StartupOnEachBackend,
                          ::testing::Values(SaveBackendKind::SavedGames, SaveBackendKind::Keychain),
                          [](const auto& info) { return std::string(SaveBackendName(info.param)); });
+
+// The stored document keeps no unlocks of its own: start-up works them out
+// from the stars before it leaves, so units earned by stars are there in the
+// menu (the shipped Humans open their second unit at 3 stars, the third at 8).
+TEST_F(StartupScene, UnitsTheStoredStarsReachAreUnlockedBeforeTheMenu) {
+    ASSERT_TRUE(PutStoredDocument(folder, SaveBackendKind::SavedGames, kProgress).ok);
+    Boot();
+    ASSERT_EQ(Scene(), GameManager::kMainMenuScene);
+    ASSERT_EQ(GameManager::TotalStars(), 5);
+    const auto& humans = GameManager::Instance->Factions.at(0)->Units();
+    ASSERT_GE(humans.size(), 3u);
+    ASSERT_LE(humans[1]->StarsToUnlock(), 5);
+    ASSERT_GT(humans[2]->StarsToUnlock(), 5);
+    EXPECT_EQ(humans[0]->Status, UnitData::UnitStatus::Owned);
+    EXPECT_EQ(humans[1]->Status, UnitData::UnitStatus::Unlocked);
+    EXPECT_EQ(humans[2]->Status, UnitData::UnitStatus::Locked);
+}
 
 TEST_F(StartupScene, ACompletedTutorialAndAFailedLoadEnterTheMainMenu) {
     engine::SettingsStore(folder).SetInt(Constants::TutorialCompleted, 1);

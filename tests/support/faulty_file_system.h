@@ -7,6 +7,7 @@
 #include "platform/storage/file_system.h"
 
 #include <memory>
+#include <ostream>
 
 namespace testing_support {
 
@@ -31,5 +32,34 @@ private:
     Step _failing;
     engine::PosixFileSystem _real;
 };
+
+// The step's name in test listings.
+inline void PrintTo(FaultyFileSystem::Step step, std::ostream* os) {
+    using Step = FaultyFileSystem::Step;
+    switch (step) {
+        case Step::None:
+            *os << "None";
+            return;
+        case Step::CreateFolders:
+            *os << "CreateFolders";
+            return;
+        case Step::ReadFile:
+            *os << "ReadFile";
+            return;
+        case Step::WriteAndSync:
+            *os << "WriteAndSync";
+            return;
+        case Step::Rename:
+            *os << "Rename";
+            return;
+        case Step::SyncFolder:
+            *os << "SyncFolder";
+            return;
+        case Step::RemoveFile:
+            *os << "RemoveFile";
+            return;
+    }
+    *os << "Step " << static_cast<int>(step);
+}
 
 }  // namespace testing_support

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # savetool on the shipped content, as a player's save file meets it: `new`
 # writes a document that `check` accepts, broken documents are refused with
-# the reason and exit 1, and `apply` prints the progress it was given.
+# the reason and exit 1, `apply` prints the progress it was given, and `get`
+# only reads.
 # usage: savetool_test.sh SAVETOOL
 set -euo pipefail
 savetool="$1"
@@ -69,6 +70,13 @@ if run missing_file 1 check "$dir/no_such_file.json"; then
   grep -qF "cannot read" "$dir/missing_file.err" || fail "missing_file: no reason on stderr"
 fi
 run usage 2 apply || true
+
+# Reading a data folder that is not there says so and leaves no folder behind.
+if run get_missing 1 get "$dir/no_such_data"; then
+  grep -qF "no data folder $dir/no_such_data" "$dir/get_missing.err" ||
+    fail "get_missing: no reason on stderr: $(cat "$dir/get_missing.err")"
+fi
+[ ! -e "$dir/no_such_data" ] || fail "get_missing: get created $dir/no_such_data"
 
 # Progress goes through apply unchanged, and what apply prints loads again.
 cat >"$dir/progress.json" <<'DOC'

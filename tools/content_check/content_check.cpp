@@ -7,11 +7,19 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage =
+        "usage: content-check [CATALOGUE_DIR]\n"
+        "  checks the catalogue in CATALOGUE_DIR (default: the shipped one) and prints\n"
+        "  every problem with its file and JSON path; exit 1 when there is any\n";
     std::string folder = std::string(GAME_CONTENT_DIR) + "/catalogue";
-    if (argc == 2 && std::string(argv[1]) != "--help") {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] != '-') {
         folder = argv[1];
     } else if (argc > 1) {
-        std::fprintf(stderr, "usage: content-check [CATALOGUE_DIR]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const CatalogueLoadResult result = CatalogueLoader::Load(folder);

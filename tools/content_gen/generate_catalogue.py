@@ -4,7 +4,7 @@
 The game reads only the JSON; this script is how the designer keeps the
 numbers coherent (stat curves, price curves, the unlock graph). Edit the
 tables, run `tools/content_gen/generate_catalogue.py`, then
-`build/dev/tools/content_check/content-check` and commit both.
+`build/ci/tools/content_check/content-check` (built by `scripts/test`) and commit both.
 """
 import json
 import math

@@ -605,11 +605,16 @@ int GameKills(int kills, std::uint64_t seed, SaveBackendKind kind, const std::st
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain] [--game PATH]\n"
+    "       save-crash-test --io-errors [--backend savedGames|keychain]\n"
+    "  kills a saving child process (or, with --game, the real game) KILLS times at\n"
+    "  seeded random moments and checks that every store and backup reads back whole\n"
+    "  after every kill; --io-errors fails every write, fsync and rename of a few\n"
+    "  saves in turn and checks each failure is reported and no good copy is lost\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: save-crash-test KILLS [--seed N] [--backend savedGames|keychain] "
-                 "[--game PATH]\n"
-                 "       save-crash-test --io-errors [--backend savedGames|keychain]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -617,6 +622,10 @@ int Usage() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.empty()) {
         return Usage();
     }

@@ -8,14 +8,21 @@
 //                         folder, in the backend the deployment setting chooses;
 //                         the reason and 1 when FILE is not a document
 //   savetool get DATA_DIR prints the document stored there (1 when there is none)
+//   savetool creative-code make FILE  prints the share code of the creative level
+//                         in FILE (JSON); the reason and 1 when it is not a level
+//   savetool creative-code read CODE  prints the level of a share code as JSON;
+//                         the reason and 1 for a bad code
 // --content DIR picks another content folder (or its catalogue folder).
 #include "core/catalogue_loader.h"
+#include "core/creative_level_data.h"
 #include "core/game_manager.h"
+#include "creative/creative_share_code.h"
 #include "persistence/save_manager.h"
 #include "persistence/stored_document.h"
 #include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/storage/json_io.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,10 +35,20 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: savetool check FILE | apply FILE | new | put DATA_DIR FILE | get DATA_DIR"
+    " | creative-code make FILE | creative-code read CODE  [--content DIR]\n"
+    "  check FILE            'valid' and 0 when FILE would load, else the reason and 1\n"
+    "  apply FILE            the document the game would save next after loading FILE\n"
+    "  new                   the document of a fresh game\n"
+    "  put DATA_DIR FILE     stores FILE as the saved document of that data folder\n"
+    "  get DATA_DIR          prints the document stored there (1 when there is none)\n"
+    "  creative-code make FILE  the share code of the creative level in FILE (JSON)\n"
+    "  creative-code read CODE  the creative level of a share code, as JSON\n"
+    "  --content DIR         another content folder (or its catalogue folder)\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: savetool check FILE | apply FILE | new | put DATA_DIR FILE | get DATA_DIR"
-                 "  [--content DIR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -125,6 +142,12 @@ int Put(const std::filesystem::path& contentDir, const std::string& dataDir,
 }
 
 int Get(const std::filesystem::path& contentDir, const std::string& dataDir) {
+    // Reading never makes a data folder: a mistyped path is reported as such.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "savetool: no data folder %s\n", dataDir.c_str());
+        return 1;
+    }
     std::optional<engine::DataFolder> folder;
     SaveBackendKind kind{};
     if (!OpenStore(contentDir, dataDir, folder, kind)) {
@@ -144,10 +167,56 @@ int Get(const std::filesystem::path& contentDir, const std::string& dataDir) {
     return 0;
 }
 
+// creative-code make FILE | read CODE, against the content's catalogue.
+int CreativeCode(const std::filesystem::path& contentDir, const std::string& verb,
+                 const std::string& argument) {
+    Session session;
+    if (!Open(session, contentDir)) {
+        return 1;
+    }
+    const CreativeLevelData* level = session.content->CreativeLevel;
+    const CreativeShareCode codec(
+        session.game->Factions,
+        level != nullptr ? static_cast<int>(level->CreativeItemDB().size()) : 0);
+    if (verb == "make") {
+        const std::optional<std::string> text = ReadWhole(argument);
+        if (!text) {
+            std::fprintf(stderr, "savetool: cannot read %s\n", argument.c_str());
+            return 1;
+        }
+        const engine::json::ParseResult parsed = engine::json::Parse(*text);
+        if (!parsed.ok) {
+            std::printf("%s: %s\n", argument.c_str(), parsed.error.c_str());
+            return 1;
+        }
+        const CreativeShareCode::ReadResult read = codec.FromJson(parsed.value);
+        std::string problem = read.reason;
+        const std::string code = read.Ok() ? codec.Make(read.level, problem) : std::string();
+        if (code.empty()) {
+            std::printf("%s: %s\n", argument.c_str(), problem.c_str());
+            return 1;
+        }
+        std::printf("%s\n", code.c_str());
+        return 0;
+    }
+    const CreativeShareCode::ReadResult read = codec.Read(argument);
+    if (!read.Ok()) {
+        std::printf("%s\n", read.reason.c_str());
+        return 1;
+    }
+    const engine::json::DumpResult dumped = engine::json::Dump(codec.ToJson(read.level));
+    std::printf("%s\n", dumped.text.c_str());
+    return dumped.ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::filesystem::path contentDir = GAME_CONTENT_DIR;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content") {
@@ -159,6 +228,13 @@ int main(int argc, char** argv) {
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             break;
         }
+    }
+    if (!args.empty() && args[0] == "creative-code") {
+        if (args.size() != 3 || (args[1] != "make" && args[1] != "read")) {
+            return Usage();
+        }
+        engine::Log().set_level(spdlog::level::warn);
+        return CreativeCode(contentDir, args[1], args[2]);
     }
     const bool withFile = !args.empty() && (args[0] == "check" || args[0] == "apply");
     const bool withStore = !args.empty() && (args[0] == "put" || args[0] == "get");

@@ -15,8 +15,15 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ui_gallery_shot OUT.png [WIDTHxHEIGHT]\n");
+    constexpr const char* kUsage =
+        "usage: ui_gallery_shot OUT.png [WIDTHxHEIGHT]\n"
+        "  renders the widget gallery headless and saves it as OUT.png (default 1920x1080)\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     engine::PixelSize size{1920, 1080};

@@ -1,5 +1,6 @@
 #include "platform/app/app_host.h"
 
+#include "platform/app/content_location.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -14,10 +15,13 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/local_store.h"
 #include "platform/services/services_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_config.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/ui_sprite_set.h"
+#include "platform/ui/ui_system.h"
 
 #include <SDL.h>
 
@@ -32,22 +36,15 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr Vec2 kReference{1920.0f, 1080.0f};
 
-std::string FindContentDir(const GameOptions& options) {
-    if (!options.contentDir.empty()) {
-        return options.contentDir;
-    }
-    if (const char* env = std::getenv("GAME_CONTENT_DIR"); env != nullptr && *env != '\0') {
-        return env;
-    }
+// The content folder for this run: --content, else beside the program,
+// else the source tree the build came from.
+ContentLocation LocateContent(const GameOptions& options) {
+    std::filesystem::path programDir;
     if (char* base = SDL_GetBasePath(); base != nullptr) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "content";
+        programDir = base;
         SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside.string();
-        }
     }
-    return GAME_CONTENT_DIR;
+    return FindContent(options.contentDir, programDir, GAME_INSTALLED_CONTENT, GAME_CONTENT_DIR);
 }
 
 std::string FindDataDir(const GameOptions& options, std::string& error) {
@@ -130,6 +127,13 @@ public:
         }
     }
     std::string Screenshot(const std::string& file) override {
+        // The screen as it will look: art still being drawn is waited for.
+        if (auto* sprites = _app._world->GetService<ui::UiSpriteSet>()) {
+            sprites->FinishBackgroundLoads();
+            if (auto* system = _app._world->GetService<ui::UiSystem>()) {
+                system->UpdateLayout();
+            }
+        }
         RenderSystem* render = _app._world->GetService<RenderSystem>();
         if (render != nullptr && !render->RendersEachFrame()) {
             render->RenderFrame();
@@ -176,7 +180,13 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
         app->_script.emplace(std::move(*parsed.steps), options.scriptFile);
     }
 
-    app->_contentDir = FindContentDir(options);
+    const ContentLocation content = LocateContent(options);
+    if (content.dir.empty()) {
+        error = {content.Error(), options.contentDir.empty() ? 1 : 2};
+        return nullptr;
+    }
+    app->_contentDir = content.dir.string();
+    Log().info("Content: {}", app->_contentDir);
     app->_world = std::make_unique<World>(WorldOptions{options.seed, 0.02f});
     World& world = *app->_world;
     app->_platform = std::make_unique<Platform>();
@@ -279,6 +289,13 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     }
     world.AddService(std::make_unique<DeploymentConfig>(std::move(deployment.config)));
     AdNetwork::Install(world, ReadAdNetworkSettings(services));
+    std::vector<std::string> storeProblems;
+    StoreCatalogue storeCatalogue = LoadStoreCatalogue(app->_contentDir, storeProblems);
+    for (const auto& e : storeProblems) {
+        Log().warn("Store: {}", e);
+    }
+    LocalStore::Install(world, *folder.folder, std::move(storeCatalogue),
+                        ReadStoreSettings(services));
     world.AddService(std::make_unique<ServicesFile>(std::move(services)));
 
     auto localization = std::make_unique<Localization>();

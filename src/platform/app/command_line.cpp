@@ -107,6 +107,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     fmt::format("--start-level {}: expected F:L, faction and level index", v));
             }
             o.startLevel = std::make_pair(static_cast<int>(f), static_cast<int>(l));
+        } else if (a == "--creative-code") {
+            if (!value(v) || v.empty()) {
+                return fail("--creative-code needs a level code");
+            }
+            o.creativeCode = v;
         } else if (a == "--scene") {
             long long n = -1;
             if (!value(v) || !ParseInt(v, n) || n < 0 || n > 1000) {
@@ -137,6 +142,7 @@ std::string UsageText(const std::string& program) {
         "  --log-level L               debug, info, warning or error\n"
         "  --start-level F:L           start the battle of faction F, level L at once\n"
         "  --autoplay                  let a bot send the player's units\n"
+        "  --creative-code CODE        open the creative editor on the level of a share code\n"
         "  --scene N                   start in scene N instead of the start-up scene\n"
         "  --content DIR               designer content folder (default: the shipped one)\n",
         program);

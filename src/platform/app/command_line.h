@@ -33,6 +33,8 @@ struct GameOptions {
     // Build this scene first instead of the start-up scene (development scenes).
     std::optional<int> startScene;
     bool autoplay = false;
+    // A creative level's share code: start-up goes on into the editor with it.
+    std::string creativeCode;
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace engine {
 
@@ -66,9 +67,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
         gOpen = false;
         return nullptr;
     }
-    // Clips arrive as PCM, so no decoder is asked for.
+    // Clips arrive as PCM, so no decoder is asked for. Floats, so the mix
+    // keeps what goes past full scale for the limiter to bring back.
     Mix_Init(0);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -88,11 +90,37 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
 }
 
 SdlMixerBackend::SdlMixerBackend(int frequency, std::uint16_t format, int channels)
-    : _frequency(frequency), _format(format), _channels(channels) {
+    : _frequency(frequency), _format(format), _channels(channels), _chain(frequency, channels) {
     _channelVoice.fill(kNoBackendVoice);
+    Mix_SetPostMix(&SdlMixerBackend::PostMix, this);
+}
+
+void SdlMixerBackend::PostMix(void* backend, std::uint8_t* stream, int bytes) {
+    auto& self = *static_cast<SdlMixerBackend*>(backend);
+    const auto length = static_cast<std::size_t>(std::max(0, bytes));
+    if (self._format == AUDIO_F32SYS) {
+        self._chain.Process(std::span(reinterpret_cast<float*>(stream), length / sizeof(float)));
+        return;
+    }
+    if (self._format != AUDIO_S16SYS) {
+        return;
+    }
+    // A mixer in 16 bits has clipped the sum already; the master gain and
+    // limiter still keep the device's level the same as with floats.
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const std::size_t count = length / sizeof(Sint16);
+    self._convert.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        self._convert[i] = static_cast<float>(samples[i]) / 32768.0f;
+    }
+    self._chain.Process(self._convert);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<Sint16>(std::lround(self._convert[i] * 32767.0f));
+    }
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();

@@ -1,16 +1,21 @@
-// The audio backend on real devices: SDL_mixer with kChannels channels. A
-// clip is prepared by resampling it (pitch and device rate in one linear
-// pass) and converting it to the device's format, so playing costs nothing
-// but mixing. Channel ends are noticed on the audio thread and collected on
-// the main thread. Only one can be open at a time (SDL_mixer is global).
+// The audio backend on real devices: SDL_mixer with kChannels channels,
+// mixing in floats so overlapping sounds can sum past full scale until the
+// mix chain (master gain and soft limiter, mix_chain.h) brings them under
+// it in the post-mix step. A clip is prepared by resampling it (pitch and
+// device rate in one linear pass) and converting it to the mixer's format,
+// so playing costs nothing but mixing. Channel ends are noticed on the audio
+// thread and collected on the main thread. Only one can be open at a time
+// (SDL_mixer is global).
 #pragma once
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/mix_chain.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +42,7 @@ public:
 
 private:
     SdlMixerBackend(int frequency, std::uint16_t format, int channels);
+    static void PostMix(void* backend, std::uint8_t* stream, int bytes);
     static int ChannelOf(BackendVoice voice) { return static_cast<int>(voice & 63); }
 
     int _frequency;
@@ -45,6 +51,9 @@ private:
     // The voice each channel plays, or kNoBackendVoice.
     std::array<BackendVoice, kChannels> _channelVoice;
     std::int64_t _serial = 0;
+    // Touched only on the audio thread once the post-mix step is set.
+    MixChain _chain;
+    std::vector<float> _convert;  // for a mixer that would not mix in floats
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/audio/sound_synth.h"
 
+#include "platform/audio/sound_measure.h"
 #include "platform/storage/file_system.h"
 
 #include <algorithm>
@@ -65,7 +66,12 @@ Layer ReadLayer(const json::JsonReader& r) {
     l.frequency = Positive(r, "frequency", l.frequency, 1.0f, 20000.0f);
     l.frequencyEnd = Positive(r, "frequencyEnd", l.frequency, 1.0f, 20000.0f);
     l.start = Positive(r, "start", 0.0f, 0.0f, kMaxLength);
-    l.attack = std::max(kMinAttack, Positive(r, "attack", l.attack, 0.0f, kMaxLength));
+    l.attack = Positive(r, "attack", l.attack, 0.0f, kMaxLength);
+    if (l.attack < kMinAttack) {
+        r.Fail("attack", "an attack under " + json::FormatFloat(kMinAttack) +
+                             " s clicks; ask for at least that");
+        l.attack = kMinAttack;
+    }
     l.hold = Positive(r, "hold", l.hold, 0.0f, kMaxLength);
     l.decay = Positive(r, "decay", l.decay, 0.0f, kMaxLength);
     l.curve = Positive(r, "curve", l.curve, 0.1f, 10.0f);
@@ -154,7 +160,74 @@ struct StateVariableFilter {
     }
 };
 
-float Oscillator(Wave wave, double phase, Noise& noise) {
+// Harmonics fade out between these two frequencies, so a sweeping note
+// gains and loses its top harmonics smoothly and none reaches the Nyquist
+// limit (where it would fold back as an alias).
+constexpr double kHarmonicsFull = 0.40 * kSampleRate;
+constexpr double kHarmonicsNone = 0.45 * kSampleRate;
+// Notes under this (a deep pitch variant, the trough of a deep vibrato)
+// keep the harmonics they would have here, which bounds the work.
+constexpr double kLowestHarmonicNote = 10.0;
+
+// A phase as a point on the unit circle; rotating by another adds them.
+struct Rotor {
+    double re;
+    double im;
+    Rotor operator*(const Rotor& o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
+};
+
+// Sum of sin(2 pi n p) / n over harmonics n = 1, 1 + step, 1 + 2 step, ...
+// that lie under the limit at this frequency. Each harmonic's phase comes
+// from one four harmonics down by one rotation (four chains, so they do
+// not wait on one another), so a sample costs one sine, one cosine and a
+// few multiplies per harmonic. Rejected: a polynomial band-limited step
+// (cheap, but its aliases near the top sit only some 36 dB under a high
+// note) and wavetables (a table per octave per wave).
+double HarmonicSum(double p, double note, int step) {
+    constexpr int kChains = 4;
+    const double frequency = std::max(note, kLowestHarmonicNote);
+    // 1 / n for every harmonic the lowest note can have: a division per
+    // harmonic would cost more than the rest of the sum.
+    static const std::vector<double> reciprocals = [] {
+        std::vector<double> r(static_cast<std::size_t>(kHarmonicsNone / kLowestHarmonicNote) +
+                              kChains * 2 + 2);
+        for (std::size_t n = 1; n < r.size(); ++n) {
+            r[n] = 1.0 / static_cast<double>(n);
+        }
+        return r;
+    }();
+    const double angle = kTwoPi * p;
+    const Rotor first{std::cos(angle), std::sin(angle)};
+    const Rotor stride = step == 1 ? first : first * first;
+    Rotor z[kChains] = {first, first * stride, first * stride * stride,
+                        first * stride * stride * stride};
+    const Rotor jump = (stride * stride) * (stride * stride);
+    const int full = static_cast<int>(kHarmonicsFull / frequency);
+    const int last = static_cast<int>(kHarmonicsNone / frequency);
+    const double taper = 1.0 / (kHarmonicsNone - kHarmonicsFull);
+    double sum[kChains] = {};
+    int n = 1;
+    // Whole harmonics first, four chains at a time, then the fading top.
+    for (; n + (kChains - 1) * step <= full; n += kChains * step) {
+        for (int c = 0; c < kChains; ++c) {
+            sum[c] += z[c].im * reciprocals[static_cast<std::size_t>(n + c * step)];
+            z[c] = z[c] * jump;
+        }
+    }
+    for (; n <= last; n += kChains * step) {
+        for (int c = 0; c < kChains; ++c) {
+            const int harmonic = n + c * step;
+            const double f = harmonic * frequency;
+            const double weight =
+                f <= kHarmonicsFull ? 1.0 : std::max(0.0, (kHarmonicsNone - f) * taper);
+            sum[c] += weight * z[c].im * reciprocals[static_cast<std::size_t>(harmonic)];
+            z[c] = z[c] * jump;
+        }
+    }
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
+float Oscillator(Wave wave, double phase, double frequency, Noise& noise) {
     const double p = phase - std::floor(phase);
     switch (wave) {
         case Wave::Sine:
@@ -162,9 +235,11 @@ float Oscillator(Wave wave, double phase, Noise& noise) {
         case Wave::Triangle:
             return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
         case Wave::Square:
-            return p < 0.5 ? 1.0f : -1.0f;
+            // +1 for the first half of the cycle, -1 for the second.
+            return static_cast<float>(4.0 / std::numbers::pi * HarmonicSum(p, frequency, 2));
         case Wave::Saw:
-            return static_cast<float>(2.0 * p - 1.0);
+            // Rising from -1 to +1 over the cycle.
+            return static_cast<float>(-2.0 / std::numbers::pi * HarmonicSum(p, frequency, 1));
         case Wave::Noise:
             return noise.Next();
     }
@@ -188,7 +263,7 @@ void RenderLayer(const Layer& l, const Variant& v, std::uint32_t seed, std::vect
             freq *=
                 1.0f + l.vibratoDepth * static_cast<float>(std::sin(kTwoPi * l.vibratoRate * t));
         }
-        float s = Oscillator(l.wave, phase, noise);
+        float s = Oscillator(l.wave, phase, freq, noise);
         phase += static_cast<double>(freq) / kSampleRate;
         if (l.filter.type != FilterType::None) {
             const float cutoff = Glide(l.filter.cutoff, l.filter.cutoffEnd, x) * v.pitch;
@@ -209,7 +284,10 @@ SoundDesign ReadDesign(const json::JsonReader& reader) {
     if (!r.Valid()) {
         return d;
     }
-    d.gain = Positive(r, "gain", d.gain, 0.0f, kMaxPeak);
+    if (r.Has("gain")) {
+        r.Fail("gain", "sounds are matched by loudness now; move one with trim (dB)");
+    }
+    d.trim = Positive(r, "trim", 0.0f, -kMaxTrim, kMaxTrim);
     r.Array("layers").ForEachElement(
         [&](const json::JsonReader& layer) { d.layers.push_back(ReadLayer(layer)); });
     if (r.Has("layers") && d.layers.empty()) {
@@ -237,7 +315,7 @@ SoundDesign ReadDesign(const json::JsonReader& reader) {
     return d;
 }
 
-std::vector<float> Render(const SoundDesign& design, std::size_t variant) {
+std::vector<float> Render(const SoundDesign& design, std::size_t variant, float loudness) {
     float end = 0.0f;
     for (const Layer& l : design.layers) {
         end = std::max(end, l.End());
@@ -269,12 +347,11 @@ std::vector<float> Render(const SoundDesign& design, std::size_t variant) {
         out[out.size() - 1 - i] *= w;
     }
 
-    float peak = 0.0f;
-    for (float s : out) {
-        peak = std::max(peak, std::abs(s));
-    }
+    const float peak = measure::Peak(out);
     if (peak > 0.0f) {
-        const float scale = std::min(design.gain, kMaxPeak) / peak;
+        const float measured = measure::Loudness(out, kSampleRate);
+        const float scale =
+            std::min(measure::FromDecibels(loudness + design.trim - measured), kMaxPeak / peak);
         for (float& s : out) {
             s *= scale;
         }
@@ -282,7 +359,8 @@ std::vector<float> Render(const SoundDesign& design, std::size_t variant) {
     return out;
 }
 
-SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::string& name) {
+SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::string& name,
+                              float loudness) {
     SoundFileResult result;
     json::JsonErrors errors(file.string());
     const ReadResult read = DefaultFileSystem()->ReadFile(file);
@@ -304,7 +382,7 @@ SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::stri
         return result;
     }
     for (std::size_t i = 0; i < design.variants.size(); ++i) {
-        const std::vector<float> pcm = Render(design, i);
+        const std::vector<float> pcm = Render(design, i, loudness);
         std::string clipName = i == 0 ? name : name + "#" + std::to_string(i);
         AudioClipResult clip = AudioClip::FromPcm(std::move(clipName), pcm, 1, kSampleRate);
         if (clip.clip == nullptr) {

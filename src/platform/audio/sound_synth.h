@@ -3,9 +3,12 @@
 // mono PCM at load, so the repository holds text instead of audio files.
 // A description may list variants (the same design at another pitch, with
 // other noise), each rendered into a clip of its own. Every clip is
-// normalised to its gain (never above kMaxPeak), starts and ends at silence
-// and has no DC offset, so nothing clicks or clips. Costs a few
-// milliseconds a clip at load; nothing at play time.
+// normalised to a loudness (gated RMS, sound_measure.h) moved by the
+// design's trim, never peaks above kMaxPeak, starts and ends at silence and
+// has no DC offset, so nothing clicks or clips. Saw and square waves are
+// summed from their harmonics below the Nyquist limit, so a high note
+// carries no aliases. Costs a few milliseconds a clip at load; nothing at
+// play time.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
@@ -20,8 +23,11 @@
 namespace engine::synth {
 
 inline constexpr int kSampleRate = 44100;
-// Highest peak a clip is normalised to, leaving headroom for a few voices.
+// Highest peak a clip may reach; a design too spiky to reach its loudness
+// under it stays quieter (and the sound check says so).
 inline constexpr float kMaxPeak = 0.9f;
+// How far a design's trim may move it from its group's loudness, in dB.
+inline constexpr float kMaxTrim = 6.0f;
 // Longest sound accepted; the game's sounds are short effects.
 inline constexpr float kMaxLength = 4.0f;
 
@@ -60,18 +66,20 @@ struct Variant {
 };
 
 struct SoundDesign {
-    float gain = 0.7f;  // peak after normalisation
+    float trim = 0.0f;  // dB louder (or softer) than the loudness asked for
     std::vector<Layer> layers;
     std::vector<Variant> variants;  // at least one
 };
 
+// Shorter attacks click; a description asking for less is reported.
 inline constexpr float kMinAttack = 0.002f;
 
 // Reads a description; problems go to the reader's errors with their paths.
 SoundDesign ReadDesign(const json::JsonReader& reader);
 
-// Mono samples of one variant at kSampleRate.
-std::vector<float> Render(const SoundDesign& design, std::size_t variant);
+// Mono samples of one variant at kSampleRate, normalised to loudness (dBFS)
+// plus the design's trim.
+std::vector<float> Render(const SoundDesign& design, std::size_t variant, float loudness);
 
 struct SoundFileResult {
     // One clip per variant, named name, name#1, name#2, ...
@@ -79,7 +87,8 @@ struct SoundFileResult {
     std::vector<std::string> errors;  // "<file>: at <path>: <problem>"
 };
 
-// Reads and renders a description file.
-SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::string& name);
+// Reads and renders a description file at loudness (dBFS).
+SoundFileResult LoadSoundFile(const std::filesystem::path& file, const std::string& name,
+                              float loudness);
 
 }  // namespace engine::synth

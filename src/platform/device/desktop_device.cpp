@@ -58,3 +58,26 @@ RuntimePlatform DesktopDevice::Platform() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void DesktopDevice::SetClipboardText(const std::string& text) {
+    Device::SetClipboardText(text);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) != 0) {
+        Log().debug("Device: no system clipboard: {}", SDL_GetError());
+    }
+}
+
+std::string DesktopDevice::ClipboardText() const {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_HasClipboardText() == SDL_TRUE) {
+        char* text = SDL_GetClipboardText();
+        std::string out = text != nullptr ? text : "";
+        SDL_free(text);
+        if (!out.empty()) {
+            return out;
+        }
+    }
+    return Device::ClipboardText();
+}
+
+}  // namespace engine

@@ -19,6 +19,9 @@ public:
 
     void Vibrate() override;
     RuntimePlatform Platform() const override;
+    // SDL's clipboard; the run's own when the video driver has none (headless).
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
 protected:
     bool OpenCheckedUrl(const std::string& url) override;

@@ -1,6 +1,6 @@
 // The Device service: the few things the game asks of the phone or computer
 // itself: a short vibration, opening a web link in the system browser, quitting,
-// and which platform this is. Links are checked here (http and https only)
+// the clipboard's text, and which platform this is. Links are checked here (http and https only)
 // whatever the implementation. Add it to the world as the interface:
 //   world.AddService<engine::Device>(std::make_unique<engine::DesktopDevice>());
 #pragma once
@@ -26,6 +26,10 @@ public:
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     virtual RuntimePlatform Platform() const = 0;
+    // The system clipboard where there is one; otherwise a clipboard of this
+    // run only, so copy and paste still meet.
+    virtual void SetClipboardText(const std::string& text) { _clipboard = text; }
+    virtual std::string ClipboardText() const { return _clipboard; }
 
 protected:
     // url has passed CheckWebUrl.
@@ -33,6 +37,7 @@ protected:
 
 private:
     bool _quitRequested = false;
+    std::string _clipboard;
 };
 
 }  // namespace engine

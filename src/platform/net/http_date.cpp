@@ -51,6 +51,13 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
         if (in.fail() || in.peek() != std::char_traits<char>::eof()) {
             continue;
         }
+        // A date the system clock cannot hold (past the year 2262) is no
+        // server's answer.
+        using Clock = std::chrono::system_clock;
+        if (moment > std::chrono::floor<std::chrono::seconds>(Clock::time_point::max()) ||
+            moment < std::chrono::ceil<std::chrono::seconds>(Clock::time_point::min())) {
+            return std::nullopt;
+        }
         // With %z the parsed clock reading is already moved to universal time.
         return std::chrono::time_point_cast<std::chrono::system_clock::duration>(moment);
     }

@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -187,8 +190,41 @@ RenderStatus SaveImagePng(const Image& image, const std::string& path) {
     if (!surface) {
         return RenderStatus::Failure("cannot save '" + path + "': " + SDL_GetError());
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    // The PNG is encoded into memory and written here: SDL's own file writer
+    // reports nothing when the disk fills up, and a screenshot that is not on
+    // disk must not count as taken.
+    std::vector<char> png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink == nullptr) {
+        return RenderStatus::Failure("cannot save '" + path + "': " + SDL_GetError());
+    }
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<char>*>(self->hidden.unknown.data1);
+        const char* from = static_cast<const char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0 || png.empty()) {
         return RenderStatus::Failure("cannot save '" + path + "': " + IMG_GetError());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+    }
+    if (!out) {
+        const int error = errno;
+        return RenderStatus::Failure("cannot save '" + path +
+                                     "': " + (error != 0 ? std::strerror(error) : "write failed"));
     }
     return RenderStatus::Success();
 }

@@ -51,8 +51,9 @@ void LocalAnalyticsService::RecordEvent(std::string_view name,
         return;
     }
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    for (const auto& parameter : parameters) {
+        const auto& key = parameter.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, parameter.second);
     }
     const auto now =
         std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());

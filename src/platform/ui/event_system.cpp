@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-EventSystem::EventSystem(World& world, UiSystem& ui) : _world(&world), _ui(&ui) {}
+EventSystem::EventSystem(UiSystem& ui) : _ui(&ui) {}
 
 void EventSystem::FeedPointers(std::vector<PointerInput> pointers, float wheel) {
     _fed = true;

@@ -32,7 +32,7 @@ public:
     using PointerInput = ui::PointerInput;
     using PointerSource = ui::PointerSource;
 
-    EventSystem(World& world, UiSystem& ui);
+    explicit EventSystem(UiSystem& ui);
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -74,7 +74,6 @@ private:
     void HandleEnterExit(PointerEventData& data, Entity* newEnter);
     void DeselectIfSelectionChanged(Entity* current);
 
-    World* _world;
     UiSystem* _ui;
     PointerSource _source;
     bool _fed = false;

@@ -52,6 +52,8 @@ void Image::Awake() {
 }
 
 void Image::SetSprite(const UiSprite* sprite) {
+    _awaitedSprite.clear();
+    _spriteArrival.Reset();
     if (_sprite != sprite) {
         _sprite = sprite;
         if (auto* ui = GetWorld().GetService<UiSystem>()) {
@@ -63,6 +65,14 @@ void Image::SetSprite(const UiSprite* sprite) {
 void Image::SetSprite(std::string_view name) {
     auto* ui = GetWorld().GetService<UiSystem>();
     SetSprite(ui != nullptr ? ui->Sprites().Find(name) : nullptr);
+    if (ui != nullptr && _sprite == nullptr && ui->Sprites().IsLoading(name)) {
+        _awaitedSprite = std::string(name);
+        _spriteArrival = ui->Sprites().OnSpriteAdded.Subscribe([this](const std::string& added) {
+            if (added == _awaitedSprite) {
+                SetSprite(added);
+            }
+        });
+    }
 }
 
 void Image::SetNativeSize() {
@@ -111,7 +121,8 @@ Rect Image::DrawingRect(const Rect& rect) const {
 
 void Image::PopulateMesh(UiMeshWriter& out) const {
     const RectTransform* rt = GetRectTransform();
-    if (rt == nullptr) {
+    // Waiting for its sprite, it draws nothing rather than a flat square.
+    if (rt == nullptr || !_awaitedSprite.empty()) {
         return;
     }
     const Rect rect = rt->GetRect();

@@ -7,6 +7,7 @@
 // sprites inside the rectangle without stretching.
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_element.h"
 
@@ -31,7 +32,9 @@ public:
 
     const UiSprite* Sprite() const { return _sprite; }
     void SetSprite(const UiSprite* sprite);
-    // Looks the sprite up in the world's UiSpriteSet; unknown names draw flat colour.
+    // Looks the sprite up in the world's UiSpriteSet; unknown names draw flat
+    // colour. A sprite still being drawn in the background shows as soon as
+    // it arrives, and nothing is drawn until then.
     void SetSprite(std::string_view name);
     Type GetType() const { return _type; }
     void SetType(Type type) { _type = type; }
@@ -76,6 +79,9 @@ private:
 
     const UiSprite* _sprite = nullptr;
     std::string _pendingSpriteName;  // from a template, resolved in Awake
+    // The background-drawn sprite this image waits for.
+    std::string _awaitedSprite;
+    Subscription _spriteArrival;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Radial360;
     int _fillOrigin = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_sprite_set.h"
 
+#include "platform/core/log.h"
 #include "platform/core/parallel_for.h"
 #include "platform/render/sprite.h"
 
@@ -205,6 +206,67 @@ std::vector<std::string> UiSpriteSet::LoadSvgs(const std::vector<SvgRequest>& re
         }
     }
     return problems;
+}
+
+UiSpriteSet::~UiSpriteSet() {
+    _stopWorkers = true;
+    for (std::thread& worker : _workers) {
+        worker.join();
+    }
+}
+
+void UiSpriteSet::LoadSvgsInBackground(std::vector<SvgRequest> requests) {
+    std::vector<SvgRequest> todo;
+    for (SvgRequest& r : requests) {
+        if (Find(r.name) == nullptr && _loading.insert(r.name).second) {
+            todo.push_back(std::move(r));
+        }
+    }
+    if (todo.empty()) {
+        return;
+    }
+    _workers.emplace_back([this, todo = std::move(todo)] {
+        for (const SvgRequest& r : todo) {
+            if (_stopWorkers) {
+                break;
+            }
+            Drawn drawn{r, nullptr, {}};
+            drawn.bitmap = RasteriseSvg(r.file, r.width, r.height, drawn.error);
+            std::lock_guard<std::mutex> lock(_finishedMutex);
+            _finished.push_back(std::move(drawn));
+        }
+        // SDL keeps its error text per thread; this one was not SDL's.
+        SDL_TLSCleanup();
+    });
+}
+
+void UiSpriteSet::AddFinishedLoads() {
+    std::vector<Drawn> ready;
+    {
+        std::lock_guard<std::mutex> lock(_finishedMutex);
+        ready.swap(_finished);
+    }
+    for (Drawn& d : ready) {
+        _loading.erase(d.request.name);
+        if (!d.bitmap) {
+            Log().warn("Interface art: {}", d.error);
+            continue;
+        }
+        AddBitmap(d.request.name, std::move(d.bitmap), d.request.border, d.request.pixelsPerUnit);
+        OnSpriteAdded.Raise(d.request.name);
+    }
+}
+
+void UiSpriteSet::FinishBackgroundLoads() {
+    for (std::thread& worker : _workers) {
+        worker.join();
+    }
+    _workers.clear();
+    AddFinishedLoads();
+}
+
+bool UiSpriteSet::IsLoading(std::string_view name) const {
+    return _loading.find(name) != _loading.end();
 }
 
 const UiSprite* UiSpriteSet::AddAtlasSprite(const Sprite& sprite) {

@@ -6,13 +6,18 @@
 // costs about a millisecond; each icon is one SVG rasterisation.
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/ui/ui_bitmap.h"
 #include "platform/ui/ui_sprite.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -32,6 +37,9 @@ public:
     static constexpr const char* kWhite = "White";
 
     UiSpriteSet();
+    // Waits for art still being drawn in the background (stopping after the
+    // file in hand).
+    ~UiSpriteSet();
     UiSpriteSet(const UiSpriteSet&) = delete;
     UiSpriteSet& operator=(const UiSpriteSet&) = delete;
 
@@ -63,6 +71,21 @@ public:
     // order; names already present are kept as they are. Returns the
     // problems met, one line each.
     std::vector<std::string> LoadSvgs(const std::vector<SvgRequest>& requests);
+    // The same on a worker thread, for big art a screen can show a moment
+    // later: each sprite is added on the main thread once drawn (the UI adds
+    // what is ready at the start of every frame), in request order, and
+    // announced by OnSpriteAdded. Names already present or loading are
+    // skipped; problems are logged.
+    void LoadSvgsInBackground(std::vector<SvgRequest> requests);
+    // Asked for in the background and not added yet.
+    bool IsLoading(std::string_view name) const;
+    // Adds what the workers have drawn so far. Main thread only.
+    void AddFinishedLoads();
+    // Waits for every background drawing and adds it (a screenshot shows the
+    // screen as it will look, whatever the machine's speed).
+    void FinishBackgroundLoads();
+    // A sprite drawn in the background has just been added.
+    Event<const std::string&> OnSpriteAdded;
     // A sprite of the game's atlases under its own name, drawn from its
     // atlas page (no copy of the pixels).
     const UiSprite* AddAtlasSprite(const Sprite& sprite);
@@ -73,6 +96,18 @@ public:
 private:
     std::map<std::string, std::unique_ptr<UiSprite>, std::less<>> _sprites;
     std::vector<std::unique_ptr<UiBitmap>> _bitmaps;
+    // Background drawing: one worker per batch, stopped between files; what
+    // they drew waits in _finished (guarded by _finishedMutex) for the main thread.
+    struct Drawn {
+        SvgRequest request;
+        std::unique_ptr<UiBitmap> bitmap;
+        std::string error;
+    };
+    std::set<std::string, std::less<>> _loading;
+    std::vector<std::thread> _workers;
+    std::atomic<bool> _stopWorkers{false};
+    std::mutex _finishedMutex;
+    std::vector<Drawn> _finished;
 };
 
 }  // namespace engine::ui

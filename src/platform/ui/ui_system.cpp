@@ -48,9 +48,10 @@ UiSystem& UiSystem::Install(World& world) {
     }
     UiSystem* ui = world.AddService(std::make_unique<UiSystem>(world));
     ui->_sprites = world.AddService(std::make_unique<UiSpriteSet>());
-    EventSystem* events = world.AddService(std::make_unique<EventSystem>(world, *ui));
+    EventSystem* events = world.AddService(std::make_unique<EventSystem>(*ui));
     events->SetPointerSource(InputPointerSource(world));
     world.AddPhaseHook(FramePhase::Input, [ui, events] {
+        ui->Sprites().AddFinishedLoads();
         ui->UpdateLayout();
         events->Process();
     });

@@ -33,6 +33,8 @@
 #include "presentation/toast_ui.h"
 #include "presentation/ui_effects.h"
 #include "scenes/button_action.h"
+#include "scenes/creative/creative_victory_panel.h"
+#include "scenes/shop/shop_popup.h"
 #include "scenes/ui_kit.h"
 
 #include <array>
@@ -361,8 +363,9 @@ void BuildHud(Hud& hud) {
     hintText->SetResizeTextMinSize(18.0f);
     hud.ui._clickLanePlaceableItemHintText = &hint->GetEntity();
 
-    // The error toast for a failed ad.
-    engine::Entity* toast = kit::Toast(canvas, "Toast", {0.5f, 0.0f}, {0.0f, 200.0f});
+    // The error toast for a failed ad, on a canvas of its own above every popup.
+    engine::Entity* toastLayer = kit::Canvas(hud.world, "Toast", 40);
+    engine::Entity* toast = kit::Toast(toastLayer, "Toast", {0.5f, 0.0f}, {0.0f, 200.0f});
     if (auto* localization = hud.world.GetService<engine::Localization>()) {
         toast->GetComponent<ToastUI>()->SetErrorMessage(
             localization->GetString("GeneralPopups", "toastNetworkError"));
@@ -699,9 +702,13 @@ PopupYouHaveRunOutUI* BuildRunOut(Hud& hud, engine::Entity* layer) {
                         palette::kInk, false);
     auto* popup = root->AddComponent<PopupYouHaveRunOutUI>();
     popup->_imageProductIcon = icon;
-    popup->_toast = hud.ui._toastError ? hud.ui._toastError->GetComponent<ToastUI>() : nullptr;
     kit::LabelButton(root, "Shop", {0.5f, 0.5f}, {0.0f, -205.0f}, {380.0f, 96.0f}, palette::kGreen,
-                     "GeneralPopups", "enterShop", [popup] { popup->EnterShopClicked(); });
+                     "GeneralPopups", "enterShop", [popup, ui] {
+                         // The shop takes the popup slot over the stopped battle.
+                         ui->DisablePopup(false);
+                         ui->EnablePopup(ui->_iapMenu.Get());
+                         popup->EnterShopClicked();
+                     });
     kit::IconButton(root, "Close", {0.5f, 0.5f}, {296.0f, 222.0f}, 84.0f, palette::kRed, "close",
                     [ui] { ui->DisablePopup(true); });
     return popup;
@@ -760,7 +767,10 @@ void BuildPopups(Hud& hud) {
     hud.ui._blur = &blur->GetEntity();
     hud.ui._pauseMenu = BuildPause(hud, layer);
     hud.ui._victoryMenu = BuildVictory(hud, layer);
+    hud.ui._victoryMenuCreative = game::BuildCreativeVictoryPanel(layer, hud.ui);
     hud.ui._defeatMenu = BuildDefeat(hud, layer);
+    hud.ui._iapMenu =
+        &game::BuildShopPopup(hud.world, [ui = &hud.ui] { ui->DisablePopup(true); })->GetEntity();
     hud.ui._popupYouHaveRunOutUI = BuildRunOut(hud, layer);
     hud.ui._popupWatchedAdUI = BuildAdWatched(hud, layer);
     hud.ui._popupLevelStartBoost = BuildLevelStartBoost(hud, layer);

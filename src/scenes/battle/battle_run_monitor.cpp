@@ -20,6 +20,8 @@ void BattleRunMonitor::OnDisable() {
 
 void BattleRunMonitor::OnBattleWon(bool won) {
     _result = won ? "won" : "lost";
+    // Recorded at once as well: a player may leave the end screen sooner.
+    Snapshot();
     StartRoutine(QuitLater());
 }
 

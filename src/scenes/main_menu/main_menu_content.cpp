@@ -26,6 +26,8 @@ struct MenuArt {
     int width;
     int height;
     float sideBorder;
+    // Drawn in the background: big art a screen can show a moment later.
+    bool later = false;
 };
 
 // Everything under content/art/menus besides the maps, at its drawn size.
@@ -37,7 +39,23 @@ constexpr MenuArt kMenuArt[] = {
     {"city_humans", 240, 240, 0.0f},   {"city_orcs", 240, 240, 0.0f},
     {"city_dwarves", 240, 240, 0.0f},  {"city_sign", 260, 84, 0.0f},
     {"attack_icon", 128, 128, 0.0f},   {"star_plate", 200, 110, 0.0f},
-    {"counter", 300, 80, 36.0f},
+    {"counter", 300, 80, 36.0f},       {"army_slot", 220, 220, 0.0f},
+    {"army_slot_on", 220, 220, 0.0f},  {"army_board", 760, 640, 0.0f},
+    {"army_stand", 520, 600, 0.0f},    {"reward_tile", 300, 300, 0.0f},
+};
+
+// The arena's art under content/art/arena: a backdrop a chapter, the level
+// dots, the chapter chest, the unit cards and deck slots.
+constexpr MenuArt kArenaArt[] = {
+    {"chapter_1", 2400, 1440, 0.0f, true},
+    {"chapter_2", 2400, 1440, 0.0f, true},
+    {"chapter_3", 2400, 1440, 0.0f, true},
+    {"dot_completed", 160, 178, 0.0f},
+    {"dot_reached", 160, 178, 0.0f},
+    {"dot_locked", 160, 178, 0.0f},
+    {"chest", 240, 204, 0.0f},
+    {"unit_card", 192, 225, 0.0f},
+    {"deck_slot", 192, 225, 0.0f},
 };
 
 bool ReadVec2(const Json& v, engine::Vec2& out) {
@@ -149,27 +167,35 @@ void MainMenuContent::LoadArt(engine::World& world) const {
         return;
     }
     const std::filesystem::path art = std::filesystem::path(_contentDir) / "art";
-    std::vector<engine::ui::UiSpriteSet::SvgRequest> requests;
-    for (const MapLayout& m : _maps) {
-        requests.push_back({m.Art,
-                            (art / (m.Art + ".svg")).string(),
-                            static_cast<int>(m.Size.x * kMapArtDensity),
-                            static_cast<int>(m.Size.y * kMapArtDensity),
-                            {},
-                            kMapArtDensity});
-    }
+    // The small pieces are drawn now; the backdrop and the maps, a few
+    // seconds of drawing together, come in the background and appear when
+    // ready (the backdrop first), so the menu opens at once.
+    std::vector<engine::ui::UiSpriteSet::SvgRequest> now;
+    std::vector<engine::ui::UiSpriteSet::SvgRequest> later;
     for (const MenuArt& a : kMenuArt) {
         const std::string name = std::string("menus/") + a.name;
-        requests.push_back({name,
-                            (art / (name + ".svg")).string(),
-                            a.width,
-                            a.height,
-                            {a.sideBorder, a.sideBorder, 0.0f, 0.0f},
-                            1.0f});
+        engine::ui::UiSpriteSet::SvgRequest request{
+            name,     (art / (name + ".svg")).string(),         a.width,
+            a.height, {a.sideBorder, a.sideBorder, 0.0f, 0.0f}, 1.0f};
+        (a.later ? later : now).push_back(std::move(request));
     }
-    for (const std::string& problem : sprites->LoadSvgs(requests)) {
+    for (const MapLayout& m : _maps) {
+        later.push_back({m.Art,
+                         (art / (m.Art + ".svg")).string(),
+                         static_cast<int>(m.Size.x * kMapArtDensity),
+                         static_cast<int>(m.Size.y * kMapArtDensity),
+                         {},
+                         kMapArtDensity});
+    }
+    for (const MenuArt& a : kArenaArt) {
+        const std::string name = std::string("arena/") + a.name;
+        (a.later ? later : now)
+            .push_back({name, (art / (name + ".svg")).string(), a.width, a.height, {}, 1.0f});
+    }
+    for (const std::string& problem : sprites->LoadSvgs(now)) {
         engine::Log().warn("Main menu: {}", problem);
     }
+    sprites->LoadSvgsInBackground(std::move(later));
 }
 
 }  // namespace game

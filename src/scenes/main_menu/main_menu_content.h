@@ -14,7 +14,7 @@ namespace engine {
 class World;
 }  // namespace engine
 
-class ContentCatalogue;
+struct ContentCatalogue;
 
 namespace game {
 
@@ -40,6 +40,7 @@ public:
     const std::vector<MapLayout>& Maps() const { return _maps; }
     // The layout of the faction with that Name, or null.
     const MapLayout* MapOf(const std::string& faction) const;
+    const std::string& ContentDir() const { return _contentDir; }
 
     // Rasterises the menu art into the world's UI sprite set, once a run;
     // a file that cannot be drawn is logged and its sprite left out.

@@ -31,11 +31,19 @@ bool HasSprite(const MenuBuild& build, const std::string& name) {
     return build.sprites != nullptr && build.sprites->Find(name) != nullptr;
 }
 
-// A full-rectangle image of a menu sprite, or a flat panel when the art is missing.
 Image* Art(MenuBuild& build, RectTransform* rect, const std::string& sprite,
            engine::Color fallback) {
     if (HasSprite(build, sprite)) {
         auto* image = rect->GetEntity().AddComponent<Image>();
+        image->SetSprite(sprite);
+        image->SetRaycastTarget(false);
+        return image;
+    }
+    if (build.sprites != nullptr && build.sprites->IsLoading(sprite)) {
+        // Flat colour until the art, drawn in the background, arrives over it.
+        kit::Panel(rect, fallback, build.sprites->Find(engine::ui::UiSpriteSet::kWhite));
+        RectTransform* art = kit::Fill(&rect->GetEntity(), "Art");
+        auto* image = art->GetEntity().AddComponent<Image>();
         image->SetSprite(sprite);
         image->SetRaycastTarget(false);
         return image;

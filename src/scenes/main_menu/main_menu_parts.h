@@ -10,6 +10,7 @@
 
 namespace engine {
 class Entity;
+class RunReport;
 class World;
 namespace ui {
 class Button;
@@ -58,7 +59,8 @@ inline constexpr int kToastOrder = 40;
 // True when the menu art of that name was loaded.
 bool HasSprite(const MenuBuild& build, const std::string& name);
 // A full-rectangle image of a menu sprite, or a flat panel of fallback
-// colour when the art is missing.
+// colour when the art is missing; art still being drawn in the background
+// goes on a child over a panel of that colour, and shows when it arrives.
 engine::ui::Image* Art(MenuBuild& build, engine::ui::RectTransform* rect, const std::string& sprite,
                        engine::Color fallback);
 PulseEffectUI* Pulse(engine::Entity& e, float size, float duration, bool forever);
@@ -86,13 +88,20 @@ void BuildArmyMenu(MenuBuild& build);
 // The arena card in the start menu's row, and the arena screen.
 void BuildArenaCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
 void BuildArenaMenu(MenuBuild& build);
+// The arena level popup, in the popup layer.
+void BuildArenaLevelPopup(MenuBuild& build, engine::Entity* layer);
+// The report's "arenaLevelReached" and "arenaDeck".
+void RegisterArenaReport(engine::RunReport& report);
 // The creative card in the start menu's row.
 void BuildCreativeCard(MenuBuild& build, engine::Entity* row, engine::Vec2 centre);
-// The star reward overlay over any screen.
+// The star reward overlay over any screen; after the top bar and the popups.
 void BuildStarRewards(MenuBuild& build);
 // Before the map: the level popup the markers open.
 void BuildPopups(MenuBuild& build);
 void BuildToasts(MenuBuild& build);
+// After the top bar: the shop and its buttons, the daily reward popup and
+// the ad-watched popup it leads to.
+void BuildShop(MenuBuild& build);
 
 }  // namespace main_menu
 }  // namespace game

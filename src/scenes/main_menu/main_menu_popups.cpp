@@ -409,6 +409,7 @@ void BuildPopups(MenuBuild& build) {
     BuildFactionUnlocked(build, layer);
     BuildUnitUnlocked(build, layer);
     BuildArenaUnlocked(build, layer);
+    BuildArenaLevelPopup(build, layer);
     BuildPreRegister(build, layer);
     BuildSettings(build, layer);
 }

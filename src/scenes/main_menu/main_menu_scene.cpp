@@ -4,6 +4,7 @@
 #include "menus/game_manager_ui.h"
 #include "menus/pinchable_scroll_view.h"
 #include "platform/app/run_report.h"
+#include "platform/core/log.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/rect_transform.h"
@@ -26,9 +27,15 @@ void BuildMainMenuScene(engine::World& world, const MainMenuContent& content) {
     main_menu::BuildMapMenu(build);
     main_menu::BuildArmyMenu(build);
     main_menu::BuildArenaMenu(build);
-    main_menu::BuildStarRewards(build);
     main_menu::BuildPopups(build);
     main_menu::BuildTopBar(build);
+    main_menu::BuildStarRewards(build);
+    main_menu::BuildShop(build);
+    if (const GameManager* game = GameManager::Instance) {
+        engine::Log().info("Main menu: {} coins, {} crystals, {} stars",
+                           game->RegularCurrencyAmount(), game->SpecialCurrencyAmount(),
+                           game->TotalStarsCollectedAmount);
+    }
 }
 
 void RegisterMainMenuReport(engine::World& world, engine::RunReport& report) {
@@ -52,6 +59,7 @@ void RegisterMainMenuReport(engine::World& world, engine::RunReport& report) {
         return map != nullptr ? Json(map->GetEntity().GetTransform().LocalScale().x)
                               : Json(nullptr);
     });
+    main_menu::RegisterArenaReport(report);
 }
 
 }  // namespace game

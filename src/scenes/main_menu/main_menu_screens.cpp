@@ -9,6 +9,7 @@
 #include "menus/map_level_ui.h"
 #include "menus/map_menu_ui.h"
 #include "menus/pinchable_scroll_view.h"
+#include "menus/popup_daily_reward_ui.h"
 #include "menus/popup_level_ui.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
@@ -162,8 +163,13 @@ void BuildTopBar(MenuBuild& build) {
             }
         });
     // Shown by the hub on a new day; the daily reward popup opens from it.
-    engine::ui::Button* daily = kit::IconButton(
-        canvas, "DailyReward", {0.0f, 1.0f}, {80.0f, -196.0f}, 104.0f, palette::kRed, "gift", {});
+    engine::ui::Button* daily =
+        kit::IconButton(canvas, "DailyReward", {0.0f, 1.0f}, {80.0f, -320.0f}, 104.0f,
+                        palette::kRed, "gift", [&hub] {
+                            if (PopupDailyRewardUI* popup = hub._popupDailyRewardUI.Get()) {
+                                hub.EnablePopup(&popup->GetEntity());
+                            }
+                        });
     Pulse(daily->GetEntity(), 1.08f, 0.6f, true);
     daily->GetEntity().SetActive(false);
     hub._buttonDailyReward = &daily->GetEntity();
@@ -287,11 +293,11 @@ void BuildMapMenu(MenuBuild& build) {
             name->SetResizeTextForBestFit(true);
             name->SetResizeTextMinSize(16.0f);
             RectTransform* starsRect =
-                kit::Rect(m, "Stars", {0.5f, 0.5f}, {0.0f, 150.0f}, {200.0f, 110.0f});
-            Text* stars = kit::Label(&starsRect->GetEntity(), "Text", "", 46.0f);
+                kit::Rect(m, "Stars", {0.5f, 0.5f}, {0.0f, 166.0f}, {260.0f, 150.0f});
+            Text* stars = kit::Label(&starsRect->GetEntity(), "Text", "", 66.0f);
             stars->SetLineSpacing(0.85f);
             engine::Entity* attack =
-                &kit::Rect(m, "Attack", {0.5f, 0.5f}, {0.0f, 150.0f}, {110.0f, 110.0f})
+                &kit::Rect(m, "Attack", {0.5f, 0.5f}, {0.0f, 160.0f}, {140.0f, 140.0f})
                      ->GetEntity();
             auto* attackImage = attack->AddComponent<Image>();
             attackImage->SetSprite("menus/attack_icon");

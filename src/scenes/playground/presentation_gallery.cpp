@@ -44,7 +44,6 @@ constexpr Color kBackgroundGlow = Color::Hex(0x4A2C18);
 constexpr Color kBanner = Color::Hex(0xB8501E);
 constexpr Color kCard = Color::Hex(0xF4E4C1);
 constexpr Color kCardEdge = Color::Hex(0xD9B98A);
-constexpr Color kInk = Color::Hex(0x4A2A12);
 constexpr Color kCream = Color::Hex(0xFFF4DC);
 constexpr Color kGreen = Color::Hex(0x5BB33A);
 constexpr Color kOrange = Color::Hex(0xF0901E);

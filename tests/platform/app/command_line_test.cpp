@@ -1,5 +1,6 @@
 // The game program's flags: good ones set options, bad ones give a message.
 #include "platform/app/command_line.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,10 @@ struct BadFlags {
     const char* message;
 };
 
+void PrintTo(const BadFlags& c, std::ostream* os) {
+    *os << testing_support::Identifier(c.args);
+}
+
 class CommandLineErrors : public ::testing::TestWithParam<BadFlags> {};
 
 TEST_P(CommandLineErrors, SayWhatIsWrong) {
@@ -43,19 +48,20 @@ TEST_P(CommandLineErrors, SayWhatIsWrong) {
     EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(App, CommandLineErrors,
-                         ::testing::Values(BadFlags{{"--frobnicate"}, "unknown flag --frobnicate"},
-                                           BadFlags{{"--size"}, "--size needs WxH"},
-                                           BadFlags{{"--size", "big"}, "--size big"},
-                                           BadFlags{{"--size", "10x10"}, "between 320x200"},
-                                           BadFlags{{"--max-seconds", "-1"}, "positive number"},
-                                           BadFlags{{"--max-seconds", "nan"}, "positive number"},
-                                           BadFlags{{"--seed", "x"}, "non-negative integer"},
-                                           BadFlags{{"--log-level", "loud"},
-                                                    "debug, info, warning or error"},
-                                           BadFlags{{"--start-level", "3"}, "expected F:L"},
-                                           BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
-                                           BadFlags{{"--script"}, "--script needs a file"},
-                                           BadFlags{{"--scene", "menu"}, "build index"}));
+INSTANTIATE_TEST_SUITE_P(
+    App, CommandLineErrors,
+    ::testing::Values(BadFlags{{"--frobnicate"}, "unknown flag --frobnicate"},
+                      BadFlags{{"--size"}, "--size needs WxH"},
+                      BadFlags{{"--size", "big"}, "--size big"},
+                      BadFlags{{"--size", "10x10"}, "between 320x200"},
+                      BadFlags{{"--max-seconds", "-1"}, "positive number"},
+                      BadFlags{{"--max-seconds", "nan"}, "positive number"},
+                      BadFlags{{"--seed", "x"}, "non-negative integer"},
+                      BadFlags{{"--log-level", "loud"}, "debug, info, warning or error"},
+                      BadFlags{{"--start-level", "3"}, "expected F:L"},
+                      BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
+                      BadFlags{{"--script"}, "--script needs a file"},
+                      BadFlags{{"--scene", "menu"}, "build index"}),
+    [](const auto& info) { return testing_support::Identifier(info.param.args); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // their waits against a recording host.
 #include "platform/app/script.h"
 #include "platform/app/script_runner.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,25 @@ namespace {
 using engine::ParseScript;
 using engine::ScriptRunner;
 
+// Failing cases are named after the error they expect ("file: step N: what")
+// and their place in the list, since several expect the same error.
+struct ByExpectedError {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        const std::string_view message = info.param.message;
+        return testing_support::Identifier(message.substr(message.rfind(": ") + 2)) + "_" +
+               std::to_string(info.index);
+    }
+};
+
 struct BadScript {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
 
 class ScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -75,12 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"pinch": [960, 540, 10, 1]}])",
                   "play.json: step 1: \"pinch\" fingers would leave 1920x1080"},
         BadScript{R"([{"wheel": [1, 2, 1], "pinch": [960, 540, 2, 1]}])",
-                  "play.json: step 1: a step takes one action"}));
+                  "play.json: step 1: a step takes one action"}),
+    ByExpectedError());
 
 struct GoodStep {
     const char* text;
     engine::ScriptStep expected;
 };
+
+void PrintTo(const GoodStep& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
 
 engine::ScriptStep Expected(engine::ScriptStep::Action action, engine::Vec2 point,
                             std::string element, engine::Vec2 toPoint, std::string toElement,
@@ -125,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodStep{R"([{"wheel": [960, 540, -2.5]}])",
                                Expected(Act::Wheel, {960, 540}, "", {}, "", -2.5f, 0)},
                       GoodStep{R"([{"pinch": [960, 540, 0.5, 0.25]}])",
-                               Expected(Act::Pinch, {960, 540}, "", {}, "", 0.5f, 0.25)}));
+                               Expected(Act::Pinch, {960, 540}, "", {}, "", 0.5f, 0.25)}),
+    [](const auto& info) { return testing_support::Identifier(info.param.text); });
 
 class RecordingHost final : public engine::ScriptHost {
 public:
@@ -227,6 +249,10 @@ struct FailingRun {
     const char* message;
 };
 
+void PrintTo(const FailingRun& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
+
 class ScriptRunnerFailures : public ::testing::TestWithParam<FailingRun> {};
 
 TEST_P(ScriptRunnerFailures, NameTheStep) {
@@ -252,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{R"([{"screenshot": "x.png"}])", {}, "s.json: step 1: disk full"},
         FailingRun{R"([{"drag": [[1, 1], "Map/Missing", 1]}])",
                    {},
-                   "s.json: step 1: no element \"Map/Missing\""}));
+                   "s.json: step 1: no element \"Map/Missing\""}),
+    ByExpectedError());
 
 struct GestureRun {
     const char* step;
@@ -260,6 +287,10 @@ struct GestureRun {
     std::vector<std::string> end;    // the last two frames' input
     int moves;                       // move calls, all fingers together
 };
+
+void PrintTo(const GestureRun& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.step);
+}
 
 class GestureRuns : public ::testing::TestWithParam<GestureRun> {};
 
@@ -303,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         GestureRun{R"({"pinch": [960, 540, 0.5, 0.25]})",
                    {"down 1 860,540", "down 2 1060,540"},
                    {"move 1 910,540", "move 2 1010,540", "up 1 910,540", "up 2 1010,540"},
-                   2 * 15}));
+                   2 * 15}),
+    [](const auto& info) { return testing_support::Identifier(info.param.step); });
 
 TEST(ScriptRunner, DragMovesEvenlyAFrameAtATime) {
     auto runner = Runner(R"([{"drag": [[0, 100], [600, 100], 0.1]}])");

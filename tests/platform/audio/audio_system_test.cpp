@@ -5,6 +5,7 @@
 #include "platform/audio/null_audio_backend.h"
 
 #include "platform/audio/audio_test_clips.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST_F(AudioSystemTest, FiveOneShotsOfOneClipGiveFourVoices) {
 }
 
 struct LengthCase {
+    const char* name;
     float pitch;
     bool loop;
     int framesPlaying;  // frames after which the voice is over; -1 never
@@ -69,9 +71,11 @@ TEST_P(VoiceLength, EndsAfterTheClipLengthOverPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, VoiceLength,
-                         ::testing::Values(LengthCase{1.0f, false, 6}, LengthCase{2.0f, false, 3},
-                                           LengthCase{0.5f, false, 12},
-                                           LengthCase{1.0f, true, -1}));
+                         ::testing::Values(LengthCase{"NormalPitch", 1.0f, false, 6},
+                                           LengthCase{"DoublePitch", 2.0f, false, 3},
+                                           LengthCase{"HalfPitch", 0.5f, false, 12},
+                                           LengthCase{"Looping", 1.0f, true, -1}),
+                         testing_support::CaseName());
 
 TEST_F(AudioSystemTest, APitchedClipIsPreparedOnce) {
     auto clip = Clip("step");

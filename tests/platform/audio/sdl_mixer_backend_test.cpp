@@ -56,6 +56,20 @@ TEST(SdlMixerBackend, OnlyOneMixerOpensAtATime) {
     EXPECT_FALSE(error.empty());
 }
 
+// A mixer in 16 bits would clip two loud sounds at once before the
+// limiter could bend them under full scale.
+TEST(SdlMixerBackend, MixesInFloatsSoOverlapsReachTheLimiterWhole) {
+    AudioDriver driver("dummy");
+    std::string error;
+    auto mixer = engine::SdlMixerBackend::Open(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    EXPECT_EQ(format, AUDIO_F32SYS);
+}
+
 TEST(SdlMixerBackend, PlaysStopsAndHearsChannelsEnd) {
     AudioDriver driver("dummy");
     testing_support::TestWorld w;

@@ -4,6 +4,7 @@
 #include "platform/device/web_url.h"
 
 #include "platform/core/log.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 #include <SDL.h>
@@ -20,6 +21,10 @@ struct UrlCase {
     std::string url;
     bool opens;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.url);
+}
 
 class WebUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -53,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https://-bad.example", false}, UrlCase{"https://[::1", false},
         UrlCase{"https://[::1]x", false}, UrlCase{"https://example.com/%zz", false},
         UrlCase{"https://example.com/%4", false},
-        UrlCase{"https://example.com/" + std::string(engine::kMaxWebUrlLength, 'a'), false}));
+        UrlCase{"https://example.com/" + std::string(engine::kMaxWebUrlLength, 'a'), false}),
+    // The URL's letters and digits, with the index because several URLs
+    // differ only in punctuation.
+    [](const auto& info) {
+        return std::string(info.param.opens ? "Opens_" : "Refuses_") +
+               testing_support::Identifier(info.param.url) + "_" + std::to_string(info.index);
+    });
 
 TEST(Device, AFailedOpenIsReported) {
     NullDevice device;
@@ -120,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Device, PlatformName,
                                            PlatformCase{"Windows", RuntimePlatform::WindowsPlayer},
                                            PlatformCase{"Mac OS X", RuntimePlatform::OSXPlayer},
                                            PlatformCase{"Emscripten", RuntimePlatform::WebGLPlayer},
-                                           PlatformCase{"Haiku", RuntimePlatform::Unknown}));
+                                           PlatformCase{"Haiku", RuntimePlatform::Unknown}),
+                         [](const auto& info) {
+                             return testing_support::Identifier(info.param.name);
+                         });
 
 }  // namespace

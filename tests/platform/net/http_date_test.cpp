@@ -24,6 +24,10 @@ struct ReadCase {
     const char* form;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
+
 class HttpDateReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(HttpDateReads, TheSameMoment) {

@@ -4,6 +4,7 @@
 #include "platform/services/saved_games.h"
 
 #include "platform/storage/data_folder.h"
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 #include "support/test_world.h"
 
@@ -139,6 +140,7 @@ TEST_F(SavedGamesTest, NothingOpensReadsOrCommitsBeforeSignIn) {
 }
 
 struct SignInCase {
+    const char* name;
     const char* services;  // the services file
     std::vector<SignInStatus> attempts;
 };
@@ -156,17 +158,22 @@ TEST_P(SignInScript, FollowsTheServicesFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, SignInScript,
-    ::testing::Values(SignInCase{"{}", {SignInStatus::Success}},
-                      SignInCase{R"({"signIn": {"mode": "fail"}})",
+    ::testing::Values(SignInCase{"NoScript", "{}", {SignInStatus::Success}},
+                      SignInCase{"AlwaysFails",
+                                 R"({"signIn": {"mode": "fail"}})",
                                  {SignInStatus::InternalError, SignInStatus::InternalError}},
-                      SignInCase{R"({"signIn": {"mode": "fail-once"}})",
+                      SignInCase{"FailsOnce",
+                                 R"({"signIn": {"mode": "fail-once"}})",
                                  {SignInStatus::InternalError, SignInStatus::Success,
                                   SignInStatus::Success}},
-                      SignInCase{R"({"signIn": {"mode": "fail", "operations": ["silent"]}})",
+                      SignInCase{"OnlySilentFails",
+                                 R"({"signIn": {"mode": "fail", "operations": ["silent"]}})",
                                  {SignInStatus::InternalError, SignInStatus::Success}},
                       // Another service's member changes nothing here.
-                      SignInCase{R"({"ads": {"fill": "never"}, "signIn": {"mode": "succeed"}})",
-                                 {SignInStatus::Success}}));
+                      SignInCase{"OtherServicesOnly",
+                                 R"({"ads": {"fill": "never"}, "signIn": {"mode": "succeed"}})",
+                                 {SignInStatus::Success}}),
+    testing_support::CaseName());
 
 TEST_F(SavedGamesTest, AServicesFileInThePlayersDataFolderChangesNothing) {
     std::ofstream(DataDir() / "services.json") << R"({"signIn": {"mode": "fail"}})";

@@ -1,5 +1,6 @@
 // Reading a service's behaviour from its member of services.json.
 #include "platform/services/service_script.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace {
 using engine::ServiceBehaviour;
 
 struct MemberCase {
+    const char* name;
     const char* json;
     ServiceBehaviour::Mode mode;
     float delay;
@@ -35,34 +37,44 @@ TEST_P(ServiceBehaviourMember, ReadsWhatItCanAndWarnsAboutTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, ServiceBehaviourMember,
-    ::testing::Values(
-        MemberCase{R"({})", ServiceBehaviour::Mode::Succeed, 0, {}, ""},
-        MemberCase{R"({"mode": "fail-once", "delaySeconds": 2})",
-                   ServiceBehaviour::Mode::FailOnce,
-                   2,
-                   {},
-                   ""},
-        MemberCase{R"({"mode": "fail", "operations": ["open", "read"]})",
-                   ServiceBehaviour::Mode::Fail,
-                   0,
-                   {"open", "read"},
-                   ""},
-        MemberCase{R"({"mode": "sometimes"})",
-                   ServiceBehaviour::Mode::Succeed,
-                   0,
-                   {},
-                   "mode \"sometimes\""},
-        MemberCase{R"({"mode": "fail", "delaySeconds": -1})",
-                   ServiceBehaviour::Mode::Fail,
-                   0,
-                   {},
-                   "delaySeconds -1"},
-        MemberCase{R"({"mode": "fail", "operations": "open"})",
-                   ServiceBehaviour::Mode::Fail,
-                   0,
-                   {},
-                   "operations"},
-        MemberCase{R"("fail")", ServiceBehaviour::Mode::Succeed, 0, {}, "expected an object"}));
+    ::testing::Values(MemberCase{"Empty", R"({})", ServiceBehaviour::Mode::Succeed, 0, {}, ""},
+                      MemberCase{"FailOnceWithDelay",
+                                 R"({"mode": "fail-once", "delaySeconds": 2})",
+                                 ServiceBehaviour::Mode::FailOnce,
+                                 2,
+                                 {},
+                                 ""},
+                      MemberCase{"FailSomeOperations",
+                                 R"({"mode": "fail", "operations": ["open", "read"]})",
+                                 ServiceBehaviour::Mode::Fail,
+                                 0,
+                                 {"open", "read"},
+                                 ""},
+                      MemberCase{"UnknownMode",
+                                 R"({"mode": "sometimes"})",
+                                 ServiceBehaviour::Mode::Succeed,
+                                 0,
+                                 {},
+                                 "mode \"sometimes\""},
+                      MemberCase{"NegativeDelay",
+                                 R"({"mode": "fail", "delaySeconds": -1})",
+                                 ServiceBehaviour::Mode::Fail,
+                                 0,
+                                 {},
+                                 "delaySeconds -1"},
+                      MemberCase{"OperationsNotAList",
+                                 R"({"mode": "fail", "operations": "open"})",
+                                 ServiceBehaviour::Mode::Fail,
+                                 0,
+                                 {},
+                                 "operations"},
+                      MemberCase{"NotAnObject",
+                                 R"("fail")",
+                                 ServiceBehaviour::Mode::Succeed,
+                                 0,
+                                 {},
+                                 "expected an object"}),
+    testing_support::CaseName());
 
 TEST(ServiceScript, FailOnceFailsOnlyTheFirstCallItAppliesTo) {
     engine::ServiceScript script({ServiceBehaviour::Mode::FailOnce, 0.0f, {"commit"}});

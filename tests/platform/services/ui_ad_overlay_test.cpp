@@ -89,7 +89,8 @@ TEST_P(UiAdOverlayOverScreen, TapOnTheDarkAreaDoesNotReachTheButtonUnderIt) {
     EXPECT_EQ(clicks, 2) << "once closed, the game takes taps again";
 }
 
-INSTANTIATE_TEST_SUITE_P(SortingOrders, UiAdOverlayOverScreen, ::testing::Values(0, 5000));
+INSTANTIATE_TEST_SUITE_P(SortingOrders, UiAdOverlayOverScreen, ::testing::Values(0, 5000),
+                         ::testing::PrintToStringParamName());
 
 struct CloseCase {
     const char* name;

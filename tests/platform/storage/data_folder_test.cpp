@@ -1,5 +1,6 @@
 #include "platform/storage/data_folder.h"
 
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 
@@ -88,12 +89,17 @@ TEST(DataFolder, OwnerOnlyFilesCanBeReadByTheOwnerAlone) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-class RefusedName : public ::testing::TestWithParam<std::string> {};
+struct RefusedCase {
+    const char* name;
+    std::string fileName;
+};
+
+class RefusedName : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedName, IsRefusedWithAReasonAndNothingIsWritten) {
     TempDir temp;
     const engine::DataFolder folder = OpenFolder(temp / "data");
-    const std::string& name = GetParam();
+    const std::string& name = GetParam().fileName;
     const engine::ResolvedPath resolved = folder.Resolve(name);
     EXPECT_FALSE(resolved.ok);
     EXPECT_NE(resolved.error.find("refused file name"), std::string::npos) << resolved.error;
@@ -105,11 +111,19 @@ TEST_P(RefusedName, IsRefusedWithAReasonAndNothingIsWritten) {
     EXPECT_EQ(FileNames(temp.Path()), std::vector<std::string>{"data"});
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFolder, RefusedName,
-                         ::testing::Values("", ".", "..", "../escape", "../../etc/passwd",
-                                           "/etc/passwd", "saves/slot1", "a\\b", ".hidden",
-                                           ".settings.json.tmp", "C:evil", "line\nbreak",
-                                           std::string("nul\0byte", 8), std::string(251, 'x')));
+INSTANTIATE_TEST_SUITE_P(
+    DataFolder, RefusedName,
+    ::testing::Values(RefusedCase{"Empty", ""}, RefusedCase{"Dot", "."},
+                      RefusedCase{"DotDot", ".."}, RefusedCase{"Parent", "../escape"},
+                      RefusedCase{"GrandParent", "../../etc/passwd"},
+                      RefusedCase{"Absolute", "/etc/passwd"},
+                      RefusedCase{"Subfolder", "saves/slot1"}, RefusedCase{"Backslash", "a\\b"},
+                      RefusedCase{"Hidden", ".hidden"},
+                      RefusedCase{"TemporaryFile", ".settings.json.tmp"},
+                      RefusedCase{"DriveLetter", "C:evil"}, RefusedCase{"LineBreak", "line\nbreak"},
+                      RefusedCase{"NulByte", std::string("nul\0byte", 8)},
+                      RefusedCase{"TooLong", std::string(251, 'x')}),
+    testing_support::CaseName());
 
 TEST(DataFolder, AcceptsPlainNames) {
     TempDir temp;

@@ -1,4 +1,5 @@
 #include "platform/storage/json_io.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +48,27 @@ TEST(JsonParse, DumpOfParsedTextGivesTheSameText) {
     EXPECT_EQ(engine::json::Dump(parsed.value).text, text);
 }
 
-class ParseRefuses : public ::testing::TestWithParam<const char*> {};
+struct BadJson {
+    const char* name;
+    const char* text;
+};
+
+class ParseRefuses : public ::testing::TestWithParam<BadJson> {};
 
 TEST_P(ParseRefuses, ReturnsTheReadersMessageInsteadOfThrowing) {
-    const engine::json::ParseResult result = Parse(GetParam());
+    const engine::json::ParseResult result = Parse(GetParam().text);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("parse error"), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonParse, ParseRefuses,
-                         ::testing::Values("", "{", "{\"a\":}", "[1,2", "nul", "{} trailing",
-                                           "{\"a\":1,}", "// comment\n{}", "\"caf\xe9\"", "[1e]"));
+INSTANTIATE_TEST_SUITE_P(
+    JsonParse, ParseRefuses,
+    ::testing::Values(BadJson{"Empty", ""}, BadJson{"UnclosedObject", "{"},
+                      BadJson{"MissingValue", "{\"a\":}"}, BadJson{"UnclosedArray", "[1,2"},
+                      BadJson{"TruncatedLiteral", "nul"}, BadJson{"TrailingText", "{} trailing"},
+                      BadJson{"TrailingComma", "{\"a\":1,}"}, BadJson{"Comment", "// comment\n{}"},
+                      BadJson{"NotUtf8", "\"caf\xe9\""}, BadJson{"BadExponent", "[1e]"}),
+    testing_support::CaseName());
 
 TEST(JsonParse, AcceptsNestingUpToTheLimit) {
     EXPECT_TRUE(Parse(NestedArrays(kMaxDepth)).ok);
@@ -78,8 +89,6 @@ TEST(JsonParse, HostileDeepNestingStopsEarlyWithoutCrashing) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "the document is nested deeper than 256 levels");
 }
-
-}  // namespace
 
 // Texts the reader would otherwise read as less than they say: the last of
 // two equal names silently wins, and a NUL ends the text early.
@@ -112,3 +121,5 @@ TEST(JsonParse, EqualNamesInSeparateObjectsAreFine) {
         Parse(R"({"a":{"x":1},"b":{"x":2},"c":[{"x":3},{"x":4}]})");
     EXPECT_TRUE(result.ok) << result.error;
 }
+
+}  // namespace

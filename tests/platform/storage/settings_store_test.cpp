@@ -1,6 +1,7 @@
 #include "platform/storage/settings_store.h"
 
 #include "platform/core/log.h"
+#include "support/case_name.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 
@@ -76,28 +77,37 @@ TEST(SettingsStore, DeleteAllForgetsEveryKeyAcrossReopening) {
     EXPECT_FALSE(reopened.HasKey("VibrationEnabled"));
 }
 
-class CorruptSettingsFile : public ::testing::TestWithParam<std::string> {};
+struct CorruptCase {
+    const char* name;
+    std::string text;
+};
+
+class CorruptSettingsFile : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptSettingsFile, IsLoggedAsAWarningAndTreatedAsEmpty) {
     TempDir temp;
-    std::ofstream(temp / "settings.json") << GetParam();
+    std::ofstream(temp / "settings.json") << GetParam().text;
     engine::LogCapture log;
     engine::SettingsStore settings(OpenFolder(temp));
     EXPECT_FALSE(settings.HasKey("SoundEnabled"));
     EXPECT_FALSE(settings.HasKey("TutorialCompleted"));
-    EXPECT_TRUE(log.Contains("Settings: ignoring a corrupt settings file")) << GetParam();
+    EXPECT_TRUE(log.Contains("Settings: ignoring a corrupt settings file")) << GetParam().text;
     EXPECT_TRUE(settings.Damaged()) << "a missing key is then unknown, not unset";
     // The next change replaces the corrupt file with a good one.
     EXPECT_TRUE(settings.SetInt("TutorialCompleted", 1).ok);
     EXPECT_EQ(engine::SettingsStore(OpenFolder(temp)).GetInt("TutorialCompleted"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsStore, CorruptSettingsFile,
-                         ::testing::Values("", "not json", R"({"SoundEnabled":1)", "[1,2]",
-                                           R"({"SoundEnabled":1,"TutorialCompleted":"yes"})",
-                                           R"({"SoundEnabled":0.5})",
-                                           R"({"SoundEnabled":3000000000})",
-                                           std::string("{\"Sound\0\":1}", 12)));
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, CorruptSettingsFile,
+    ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"NotJson", "not json"},
+                      CorruptCase{"Truncated", R"({"SoundEnabled":1)"},
+                      CorruptCase{"NotAnObject", "[1,2]"},
+                      CorruptCase{"TextValue", R"({"SoundEnabled":1,"TutorialCompleted":"yes"})"},
+                      CorruptCase{"FractionValue", R"({"SoundEnabled":0.5})"},
+                      CorruptCase{"OutOfRangeValue", R"({"SoundEnabled":3000000000})"},
+                      CorruptCase{"NulInKey", std::string("{\"Sound\0\":1}", 12)}),
+    testing_support::CaseName());
 
 TEST(SettingsStore, FailedSaveKeepsTheValueInMemoryAndTheOldFileOnDisk) {
     TempDir temp;

@@ -3,6 +3,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_sprite_set.h"
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
 };
 
 struct FillCase {
+    const char* name;
     float amount;
     float expectedAmount;
     float expectedWidth;
@@ -53,9 +55,10 @@ TEST_P(HorizontalFill, ClampsTheAmountAndShowsThatShareFromTheLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, HorizontalFill,
-                         ::testing::Values(FillCase{0.25f, 0.25f, 100.0f},
-                                           FillCase{-1.0f, 0.0f, 0.0f},
-                                           FillCase{3.0f, 1.0f, 400.0f}));
+                         ::testing::Values(FillCase{"Quarter", 0.25f, 0.25f, 100.0f},
+                                           FillCase{"BelowZeroIsEmpty", -1.0f, 0.0f, 0.0f},
+                                           FillCase{"AboveOneIsFull", 3.0f, 1.0f, 400.0f}),
+                         testing_support::CaseName());
 
 TEST_F(Meshes, RadialFillCoversItsShareOfTheArea) {
     ui::Image* clock = MakeImage(Root(), "Clock", {0, 0}, {200, 200});

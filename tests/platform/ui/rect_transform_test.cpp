@@ -1,5 +1,6 @@
 // Where anchors, pivots, positions and sizes put a rectangle inside its
 // parent, and that the canvas follows the screen's shape.
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ TEST_F(RectPlacement, ScaleAndRotationOfTheTransformMoveTheCorners) {
 }
 
 struct ScreenCase {
+    const char* name;
     float width;
     float height;
     float scale;
@@ -146,10 +148,12 @@ TEST_P(CanvasScaling, FitsTheReferenceAndReachesTheRealEdges) {
     EXPECT_NEAR(screen.y, 0.0f, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
-                         ::testing::Values(ScreenCase{1920, 1080, 1.0f, {1920, 1080}},
-                                           ScreenCase{960, 540, 0.5f, {1920, 1080}},
-                                           ScreenCase{1440, 1080, 0.75f, {1920, 1440}},
-                                           ScreenCase{2400, 1080, 1.0f, {2400, 1080}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScaling,
+    ::testing::Values(ScreenCase{"Reference", 1920, 1080, 1.0f, {1920, 1080}},
+                      ScreenCase{"HalfSize", 960, 540, 0.5f, {1920, 1080}},
+                      ScreenCase{"NarrowerKeepsTheWidth", 1440, 1080, 0.75f, {1920, 1440}},
+                      ScreenCase{"WiderKeepsTheHeight", 2400, 1080, 1.0f, {2400, 1080}}),
+    testing_support::CaseName());
 
 }  // namespace

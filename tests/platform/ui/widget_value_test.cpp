@@ -3,6 +3,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
 };
 
 struct RoundCase {
+    const char* name;
     float set;
     float expected;
 };
@@ -44,9 +46,12 @@ TEST_P(SliderWholeNumbers, RoundsAndClamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SliderWholeNumbers,
-                         ::testing::Values(RoundCase{3.4f, 3.0f}, RoundCase{3.6f, 4.0f},
-                                           RoundCase{-2.0f, 0.0f}, RoundCase{12.7f, 10.0f},
-                                           RoundCase{9.5f, 10.0f}));
+                         ::testing::Values(RoundCase{"RoundsDown", 3.4f, 3.0f},
+                                           RoundCase{"RoundsUp", 3.6f, 4.0f},
+                                           RoundCase{"ClampedToTheMinimum", -2.0f, 0.0f},
+                                           RoundCase{"ClampedToTheMaximum", 12.7f, 10.0f},
+                                           RoundCase{"HalfwayRoundsUp", 9.5f, 10.0f}),
+                         testing_support::CaseName());
 
 TEST_F(Sliders, PressingTheTrackJumpsAndDraggingFollows) {
     slider->SetWholeNumbers(true);
