@@ -13,24 +13,6 @@
 
 namespace {
 
-e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && '" + std::string(SAVETOOL_BINARY) + "'";
-    for (const auto& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>&1";
-    e2e::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 nlohmann::json ArenaLevel(int number) {
     std::ifstream in(std::string(GAME_CONTENT_DIR) + "/catalogue/arena.json");
     const auto arena = nlohmann::json::parse(in);
@@ -77,7 +59,7 @@ protected:
                    {{"UnitName", "OrcGrunt"}, {"CurrentStatus", 2}, {"CurrentLevel", 1}}}}}}}}},
             {"arenaLevelReached", 3}};
         e2e::WriteTextFile(dir / "save.json", save.dump());
-        const auto put = RunSavetool({"put", "data", "save.json"}, dir.Path());
+        const auto put = e2e::RunSavetool({"put", "data", "save.json"}, dir.Path());
         ASSERT_EQ(put.exitCode, 0) << put.output;
     }
 
@@ -125,7 +107,7 @@ TEST_F(ArenaE2E, ADeckOfTwoFactionsWinsTheNextLevelAndTheLadderClimbs) {
     const int coins = ArenaLevel(3)["RegularCurrencyReward"].get<int>();
     EXPECT_EQ(report["regularCurrency"], 100 + coins);
 
-    const auto get = RunSavetool({"get", "data"}, dir.Path());
+    const auto get = e2e::RunSavetool({"get", "data"}, dir.Path());
     ASSERT_EQ(get.exitCode, 0) << get.output;
     EXPECT_NE(get.output.find("\"arenaLevelReached\":4"), std::string::npos) << get.output;
     EXPECT_NE(get.output.find("\"RegularCurrencyAmount\":" + std::to_string(100 + coins)),

@@ -54,22 +54,7 @@ protected:
     }
 
     e2e::RunResult Savetool(const std::vector<std::string>& args) {
-        std::string command =
-            "cd '" + dir.Path().string() + "' && '" + std::string(SAVETOOL_BINARY) + "'";
-        for (const auto& a : args) {
-            command += " '" + a + "'";
-        }
-        command += " 2>/dev/null";
-        e2e::RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        std::size_t n = 0;
-        while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            result.output.append(buffer, n);
-        }
-        const int status = pipe != nullptr ? pclose(pipe) : -1;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return e2e::RunSavetool(args, dir.Path(), false);
     }
 
     // The stored save document.

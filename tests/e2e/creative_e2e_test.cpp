@@ -14,24 +14,6 @@
 
 namespace {
 
-e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && '" + std::string(SAVETOOL_BINARY) + "'";
-    for (const auto& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>&1";
-    e2e::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 using Json = nlohmann::json;
 
 // From the editor's play button to the creative victory panel and back.
@@ -55,7 +37,7 @@ protected:
                            R"({"TutorialCompleted": 1, "PreRegisterShowedFerrowind": 1})");
         e2e::WriteTextFile(dir / "save.json", R"({"TotalPlaytime":300.0,"SpecialCurrencyAmount":0,)"
                                               R"("RegularCurrencyAmount":100,"Factions":{}})");
-        const auto put = RunSavetool({"put", "data", "save.json"}, dir.Path());
+        const auto put = e2e::RunSavetool({"put", "data", "save.json"}, dir.Path());
         ASSERT_EQ(put.exitCode, 0) << put.output;
     }
 
@@ -132,14 +114,14 @@ TEST_F(CreativeE2E, ACodeFromTheCommandLineOpensTheSameField) {
         R"( "ExtraCooldownTime": 0.0}, {"Unit": null, "Level": 0, "SpawnProbability": 0,)"
         R"( "ExtraCooldownTime": 0.0}],)"
         R"( "PlacedCreativeItems": [{"ID": 6, "Position": [-2.5, 1.0]}, {"ID": 15, "Position": [3.0, -3.5]}]})");
-    const auto made = RunSavetool({"creative-code", "make", "level.json"}, dir.Path());
+    const auto made = e2e::RunSavetool({"creative-code", "make", "level.json"}, dir.Path());
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const std::string code = made.output.substr(0, made.output.find('\n'));
 
-    const auto read = RunSavetool({"creative-code", "read", code}, dir.Path());
+    const auto read = e2e::RunSavetool({"creative-code", "read", code}, dir.Path());
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_EQ(Json::parse(read.output)["PlacedCreativeItems"][1]["Position"], Json({3.0, -3.5}));
-    const auto bad = RunSavetool({"creative-code", "read", code.substr(1)}, dir.Path());
+    const auto bad = e2e::RunSavetool({"creative-code", "read", code.substr(1)}, dir.Path());
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_FALSE(bad.output.empty());
     const auto refused = e2e::RunGame(

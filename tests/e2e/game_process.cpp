@@ -31,12 +31,12 @@ RunResult RunGame(const std::vector<std::string>& args, const std::filesystem::p
 }
 
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir) {
+                     const std::filesystem::path& dir, bool withErrors) {
     std::string command = "cd " + Quote(dir.string()) + " && " + Quote(program.string());
     for (const auto& a : args) {
         command += " " + Quote(a);
     }
-    command += " 2>&1";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -51,6 +51,11 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      bool withErrors) {
+    return RunProgram(SAVETOOL_BINARY, args, dir, withErrors);
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {

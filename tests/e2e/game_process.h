@@ -18,9 +18,14 @@ struct RunResult {
 
 // Runs the game with args; the working folder is dir.
 RunResult RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir);
-// The same for another program of the build (savetool).
+// The same for another program of the build. Its error output joins
+// `output` unless withErrors is false (then `output` is what it printed
+// alone, for example a document to parse).
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir);
+                     const std::filesystem::path& dir, bool withErrors = true);
+// The save tool of the build (put, get, new…), run in dir.
+RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      bool withErrors = true);
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 void WriteTextFile(const std::filesystem::path& file, const std::string& text);

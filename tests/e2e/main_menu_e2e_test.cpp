@@ -13,24 +13,6 @@
 
 namespace {
 
-e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && '" + std::string(SAVETOOL_BINARY) + "'";
-    for (const auto& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>&1";
-    e2e::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 nlohmann::json Catalogue() {
     std::ifstream in(std::string(GAME_CONTENT_DIR) + "/catalogue/factions.json");
     return nlohmann::json::parse(in);
@@ -58,7 +40,7 @@ protected:
                            R"({"AnalyticsEnabled": 1, "TutorialCompleted": 1})");
         e2e::WriteTextFile(dir / "save.json", R"({"TotalPlaytime":300.0,"SpecialCurrencyAmount":5,)"
                                               R"("RegularCurrencyAmount":100,"Factions":{}})");
-        const auto put = RunSavetool({"put", "data", "save.json"}, dir.Path());
+        const auto put = e2e::RunSavetool({"put", "data", "save.json"}, dir.Path());
         ASSERT_EQ(put.exitCode, 0) << put.output;
     }
 
@@ -112,7 +94,7 @@ TEST_F(MainMenuE2E, AFactionMapLeadsToABattleAndBackToTheSameZoomWithTheWinStore
     EXPECT_EQ(report["regularCurrency"], 100 + reward);
     EXPECT_EQ(report["totalStars"], 3);
 
-    const auto get = RunSavetool({"get", "data"}, dir.Path());
+    const auto get = e2e::RunSavetool({"get", "data"}, dir.Path());
     ASSERT_EQ(get.exitCode, 0) << get.output;
     EXPECT_NE(get.output.find("\"RegularCurrencyAmount\":" + std::to_string(100 + reward)),
               std::string::npos)

@@ -21,24 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && '" + std::string(SAVETOOL_BINARY) + "'";
-    for (const auto& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>/dev/null";
-    e2e::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 class ShopE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,11 +38,11 @@ protected:
 
     void PutSave(const Json& save) {
         e2e::WriteTextFile(dir / "save.json", save.dump());
-        const auto put = RunSavetool({"put", "data", "save.json"}, dir.Path());
+        const auto put = e2e::RunSavetool({"put", "data", "save.json"}, dir.Path(), false);
         ASSERT_EQ(put.exitCode, 0) << put.output;
     }
     Json StoredSave() {
-        const auto get = RunSavetool({"get", "data"}, dir.Path());
+        const auto get = e2e::RunSavetool({"get", "data"}, dir.Path(), false);
         EXPECT_EQ(get.exitCode, 0) << get.output;
         return Json::parse(get.output, nullptr, false);
     }

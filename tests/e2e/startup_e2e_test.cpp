@@ -8,25 +8,6 @@
 
 namespace {
 
-e2e::RunResult RunSavetool(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    const std::filesystem::path tool = SAVETOOL_BINARY;
-    std::string command = "cd '" + dir.string() + "' && '" + tool.string() + "'";
-    for (const auto& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " 2>&1";
-    e2e::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 TEST(StartupE2E, AFreshDataFolderEntersTheTutorialAndAStoredSaveTheMainMenu) {
     testing_support::TempDir dir;
     const std::vector<std::string> args = {"--headless", "--max-seconds", "1", "--data-dir", "data",
@@ -44,7 +25,7 @@ TEST(StartupE2E, AFreshDataFolderEntersTheTutorialAndAStoredSaveTheMainMenu) {
         dir / "save.json",
         R"({"TotalPlaytime":300.0,"SpecialCurrencyAmount":35,"RegularCurrencyAmount":1870,)"
         R"("Factions":{"0":{"Levels":{"0":{"StarsCollected":3}},"Units":{}}}})");
-    const auto put = RunSavetool({"put", "data", "save.json"}, dir.Path());
+    const auto put = e2e::RunSavetool({"put", "data", "save.json"}, dir.Path());
     ASSERT_EQ(put.exitCode, 0) << put.output;
 
     const auto second = e2e::RunGame(args, dir.Path());
@@ -58,7 +39,7 @@ TEST(StartupE2E, AFreshDataFolderEntersTheTutorialAndAStoredSaveTheMainMenu) {
     EXPECT_EQ(report["totalStars"], 3);
     EXPECT_EQ(report["menuScreen"], "start");
 
-    const auto get = RunSavetool({"get", "data"}, dir.Path());
+    const auto get = e2e::RunSavetool({"get", "data"}, dir.Path());
     ASSERT_EQ(get.exitCode, 0) << get.output;
     EXPECT_NE(get.output.find("\"RegularCurrencyAmount\":1870"), std::string::npos) << get.output;
 }
