@@ -864,18 +864,18 @@ def crossings(roads, waters):
 class MapMaker:
     """Lays out one faction's map: features placed where roads and water leave room."""
 
-    def __init__(self, spec):
-        self.spec = spec
-        self.pal = spec["pal"]
-        self.rnd = random.Random(spec["seed"])
+    def __init__(self, plan):
+        self.plan = plan
+        self.pal = plan["pal"]
+        self.rnd = random.Random(plan["seed"])
         self.svg = Svg(MAP_W, MAP_H, prec=0)
-        self.levels = level_positions(spec["centre"], spec.get("width", 290), spec.get("s_bias"))
-        for i, p in spec.get("nudge", {}).items():
+        self.levels = level_positions(plan["centre"], plan.get("width", 290), plan.get("s_bias"))
+        for i, p in plan.get("nudge", {}).items():
             self.levels[i - 1] = (self.levels[i - 1][0] + p[0], self.levels[i - 1][1] + p[1])
-        rr = random.Random(spec["seed"] + 1)
+        rr = random.Random(plan["seed"] + 1)
         self.roads = [road_line(self.levels[a - 1], self.levels[b - 1], rr.uniform(0.06, 0.12) * rr.choice((-1, 1)))
                       for a, b in EDGES]
-        self.waters = [(catmull(w["pts"], 18), w["width"], w["kind"]) for w in spec.get("waters", [])]
+        self.waters = [(catmull(w["pts"], 18), w["width"], w["kind"]) for w in plan.get("waters", [])]
         check_layout(self.levels, self.roads, self.waters)
         self.clear = Clearance()
         for r in self.roads:
@@ -999,7 +999,7 @@ class MapMaker:
         svg.comment("the campaign roads, one along every unlock")
         draw_roads(svg, self.roads, pal, self.rnd)
         for p, ang, width, kind in crossings(self.roads, self.waters):
-            draw_bridge(svg, p, ang, width + (90 if kind in ("canyon", "lava") else 70), pal, self.spec["bridge"] if kind != "canyon" else "rope")
+            draw_bridge(svg, p, ang, width + (90 if kind in ("canyon", "lava") else 70), pal, self.plan["bridge"] if kind != "canyon" else "rope")
         svg.comment("cleared ground where each level's marker stands")
         for x, y in self.levels:
             draw_plaza(svg, x, y, pal, self.rnd)
@@ -1359,13 +1359,13 @@ HUMANS_PAL = dict(
 
 
 def humans_map():
-    spec = dict(seed=11, pal=HUMANS_PAL, bridge="wood",
+    plan = dict(seed=11, pal=HUMANS_PAL, bridge="wood",
                 centre=[(330, 2280), (1150, 2230), (1850, 1850), (2350, 1350), (2950, 930), (3700, 780), (4450, 620)],
                 width=290,
                 waters=[dict(kind="water", width=110,
                              pts=[(2150, -120), (2300, 400), (2220, 850), (2340, 1150), (2360, 1720), (2700, 2150),
                                   (3300, 2330), (3950, 2450), (4950, 2600)])])
-    mm = MapMaker(spec)
+    mm = MapMaker(plan)
     svg = mm.svg
     draw_ground(svg, mm.pal, mm.rnd, mm.clear)
     # a lake in the south east fed by the river
@@ -1442,14 +1442,14 @@ def cracked_earth(mm, count):
 
 
 def orcs_map():
-    spec = dict(seed=23, pal=ORCS_PAL, bridge="wood",
+    plan = dict(seed=23, pal=ORCS_PAL, bridge="wood",
                 centre=[(330, 720), (800, 1500), (1500, 2150), (2300, 2250), (3000, 1750), (3500, 1100), (4450, 800)],
                 width=290,
                 waters=[dict(kind="lava", width=70,
                              pts=[(2150, 700), (2250, 1100), (2380, 1500), (2380, 1810), (2364, 2195), (2330, 2600), (2300, 2990)]),
                         dict(kind="canyon", width=120,
                              pts=[(3900, -100), (3800, 400), (3700, 1020), (3760, 1400), (4100, 1800), (4500, 2100), (4950, 2250)])])
-    mm = MapMaker(spec)
+    mm = MapMaker(plan)
     svg, rnd = mm.svg, mm.rnd
     draw_ground(svg, mm.pal, rnd, mm.clear)
     # wind-swept dust streaks
@@ -1478,12 +1478,12 @@ def orcs_map():
 
 
 def dwarves_map():
-    spec = dict(seed=37, pal=DWARVES_PAL, bridge="stone",
+    plan = dict(seed=37, pal=DWARVES_PAL, bridge="stone",
                 centre=[(400, 2350), (700, 1500), (1250, 800), (2000, 650), (2600, 1300), (3200, 2050), (3900, 1850), (4400, 800)],
                 width=290,
                 waters=[dict(kind="ice", width=100,
                              pts=[(1500, -100), (1400, 700), (1420, 1171), (1600, 1800), (1700, 2400), (1800, 2990)])])
-    mm = MapMaker(spec)
+    mm = MapMaker(plan)
     svg, rnd = mm.svg, mm.rnd
     draw_ground(svg, mm.pal, rnd, mm.clear)
     snow_patches(mm, 60)
