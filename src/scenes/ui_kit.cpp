@@ -1,5 +1,6 @@
 #include "scenes/ui_kit.h"
 
+#include "monetisation/popup_ad_watched_ui.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/button.h"
@@ -178,6 +179,15 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
     return button;
 }
 
+engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size) {
+    engine::ui::RectTransform* rect = Centre(parent, "Glow", centre, {size, size});
+    auto* image = rect->GetEntity().AddComponent<engine::ui::Image>();
+    image->SetSprite(engine::ui::UiSpriteSet::kCircle);
+    image->SetColor(palette::kGold.WithAlpha(0.35f));
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
                       engine::Vec2 centre) {
     engine::ui::RectTransform* rect = Rect(parent, name, anchor, centre, {820.0f, 92.0f});
@@ -223,6 +233,25 @@ PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 c
     frame.title->SetResizeTextMinSize(30.0f);
     frame.root->SetActive(false);
     return frame;
+}
+
+PopupAdWatchedUI* AdWatchedPopup(engine::Entity* parent, std::function<void()> onClaim) {
+    PopupFrame frame = Popup(parent, "AdWatched", {0.0f, -20.0f}, {640.0f, 540.0f}, palette::kGreen,
+                             "GeneralPopups", "adWatchedTitle");
+    Glow(frame.root, {0.0f, 60.0f}, 300.0f);
+    auto* popup = frame.root->AddComponent<PopupAdWatchedUI>();
+    popup->_imageRewardIcon =
+        Icon(frame.root, "Icon", "", {0.5f, 0.5f}, {0.0f, 60.0f}, {190.0f, 190.0f});
+    engine::ui::RectTransform* amount =
+        Centre(frame.root, "Amount", {0.0f, -105.0f}, {400.0f, 70.0f});
+    popup->_textRewardAmount = Label(&amount->GetEntity(), "Text", "", 60.0f, palette::kWood);
+    if (const auto* sprites = parent->GetWorld().GetService<engine::ui::UiSpriteSet>()) {
+        popup->_regularCurrency = sprites->Find("regularCurrency");
+        popup->_specialCurrency = sprites->Find("specialCurrency");
+    }
+    LabelButton(frame.root, "Claim", {0.5f, 0.5f}, {0.0f, -200.0f}, {380.0f, 100.0f},
+                palette::kGreen, "GeneralPopups", "claim", std::move(onClaim));
+    return popup;
 }
 
 }  // namespace game::ui_kit

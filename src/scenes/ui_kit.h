@@ -23,6 +23,8 @@ struct UiSprite;
 }  // namespace ui
 }  // namespace engine
 
+class PopupAdWatchedUI;
+
 namespace game::ui_kit {
 
 namespace palette {
@@ -95,6 +97,9 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
                                engine::Vec2 centre, float size, engine::Color color,
                                const std::string& icon, std::function<void()> onClick);
 
+// A soft golden disc behind a reward's picture (not a raycast target).
+engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size);
+
 // An error toast (ToastUI) centred at `centre` from anchor, hidden until shown;
 // it pops there and drifts 50 pixels up as it fades.
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
@@ -110,5 +115,9 @@ struct PopupFrame {
 PopupFrame Popup(engine::Entity* parent, const std::string& name, engine::Vec2 centre,
                  engine::Vec2 size, engine::Color ribbon, const std::string& table,
                  const std::string& titleEntry);
+
+// The "Reward received!" popup (named "AdWatched", hidden) with the reward's
+// icon and amount and a Claim button that calls onClaim.
+PopupAdWatchedUI* AdWatchedPopup(engine::Entity* parent, std::function<void()> onClaim);
 
 }  // namespace game::ui_kit

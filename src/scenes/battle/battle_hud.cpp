@@ -714,30 +714,6 @@ PopupYouHaveRunOutUI* BuildRunOut(Hud& hud, engine::Entity* layer) {
     return popup;
 }
 
-PopupAdWatchedUI* BuildAdWatched(Hud& hud, engine::Entity* layer) {
-    LevelManagerUI* ui = &hud.ui;
-    kit::PopupFrame frame = kit::Popup(layer, "AdWatched", {0.0f, -20.0f}, {640.0f, 540.0f},
-                                       palette::kGreen, "GeneralPopups", "adWatchedTitle");
-    engine::Entity* root = frame.root;
-    RectTransform* glow = kit::Centre(root, "Glow", {0.0f, 60.0f}, {300.0f, 300.0f});
-    auto* glowImage = glow->GetEntity().AddComponent<Image>();
-    glowImage->SetSprite(UiSpriteSet::kCircle);
-    glowImage->SetColor(palette::kGold.WithAlpha(0.35f));
-    glowImage->SetRaycastTarget(false);
-    Image* icon = kit::Icon(root, "Icon", "", {0.5f, 0.5f}, {0.0f, 60.0f}, {190.0f, 190.0f});
-    RectTransform* amountRect = kit::Centre(root, "Amount", {0.0f, -105.0f}, {400.0f, 70.0f});
-    Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "", 60.0f, palette::kWood);
-    auto* popup = root->AddComponent<PopupAdWatchedUI>();
-    popup->_imageRewardIcon = icon;
-    popup->_textRewardAmount = amount;
-    popup->_regularCurrency = hud.sprites->Find("regularCurrency");
-    popup->_specialCurrency = hud.sprites->Find("specialCurrency");
-    kit::LabelButton(root, "Claim", {0.5f, 0.5f}, {0.0f, -200.0f}, {380.0f, 100.0f},
-                     palette::kGreen, "GeneralPopups", "claim",
-                     [ui] { ui->PopupAdWatchedClaimClicked(); });
-    return popup;
-}
-
 engine::Entity* BuildLevelStartBoost(Hud& hud, engine::Entity* layer) {
     LevelManagerUI* ui = &hud.ui;
     kit::PopupFrame frame = kit::Popup(layer, "LevelStartBoost", {0.0f, -20.0f}, {700.0f, 560.0f},
@@ -772,7 +748,8 @@ void BuildPopups(Hud& hud) {
     hud.ui._iapMenu =
         &game::BuildShopPopup(hud.world, [ui = &hud.ui] { ui->DisablePopup(true); })->GetEntity();
     hud.ui._popupYouHaveRunOutUI = BuildRunOut(hud, layer);
-    hud.ui._popupWatchedAdUI = BuildAdWatched(hud, layer);
+    hud.ui._popupWatchedAdUI =
+        kit::AdWatchedPopup(layer, [ui = &hud.ui] { ui->PopupAdWatchedClaimClicked(); });
     hud.ui._popupLevelStartBoost = BuildLevelStartBoost(hud, layer);
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/main_menu/main_menu_parts.h"
 
+#include "menus/game_manager_ui.h"
+#include "monetisation/popup_ad_watched_ui.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/button.h"
@@ -26,6 +28,14 @@ namespace kit = game::ui_kit;
 namespace palette = game::ui_kit::palette;
 
 }  // namespace
+
+PopupAdWatchedUI* MenuAdWatchedPopup(MenuBuild& build, engine::Entity* layer) {
+    if (auto* existing = build.world.FindFirst<PopupAdWatchedUI>(true)) {
+        return existing;
+    }
+    GameManagerUI* hub = &build.hub;
+    return kit::AdWatchedPopup(layer, [hub] { hub->DisablePopup(); });
+}
 
 bool HasSprite(const MenuBuild& build, const std::string& name) {
     return build.sprites != nullptr && build.sprites->Find(name) != nullptr;

@@ -21,6 +21,7 @@ class UiSpriteSet;
 }  // namespace ui
 }  // namespace engine
 
+class PopupAdWatchedUI;
 class PulseEffectUI;
 
 class GameManagerUI;
@@ -76,6 +77,9 @@ engine::ui::Text* CardTitle(engine::Entity* card, float y);
 engine::ui::Text* CardPlank(MenuBuild& build, engine::Entity* card, engine::ui::Image** plankImage);
 // A card for a mode still to come: its title, "Coming soon" pulsing in
 // green, not pressable.
+// The menu's one "Reward received!" popup, made by the first screen that
+// needs it; Claim closes the popup slot.
+PopupAdWatchedUI* MenuAdWatchedPopup(MenuBuild& build, engine::Entity* layer);
 void ComingSoonCard(MenuBuild& build, engine::Entity* row, const std::string& name,
                     const std::string& sprite, const std::string& titleEntry, engine::Vec2 centre);
 

@@ -92,14 +92,9 @@ void CloseButton(MenuBuild& build, engine::Entity* root, float y) {
                      "GeneralPopups", "ok", [hub] { hub->DisablePopup(); });
 }
 
-// A soft golden glow behind the picture of what was unlocked.
+// A soft golden glow, breathing, behind the picture of what was unlocked.
 void Glow(engine::Entity* root, Vec2 centre, float size) {
-    RectTransform* glow = kit::Centre(root, "Glow", centre, {size, size});
-    auto* image = glow->GetEntity().AddComponent<Image>();
-    image->SetSprite(engine::ui::UiSpriteSet::kCircle);
-    image->SetColor(palette::kGold.WithAlpha(0.35f));
-    image->SetRaycastTarget(false);
-    auto* pulse = glow->GetEntity().AddComponent<PulseEffectUI>();
+    auto* pulse = kit::Glow(root, centre, size)->GetEntity().AddComponent<PulseEffectUI>();
     pulse->NewSize = 1.15f;
     pulse->Duration = 0.8f;
     pulse->KeepGoing = true;

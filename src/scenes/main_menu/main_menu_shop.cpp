@@ -30,38 +30,6 @@ namespace kit = game::ui_kit;
 namespace palette = game::ui_kit::palette;
 using Focus = InAppPurchasePopupUI::FocusContent;
 
-Image* Glow(engine::Entity* root, Vec2 centre, float size) {
-    RectTransform* glow = kit::Centre(root, "Glow", centre, {size, size});
-    auto* image = glow->GetEntity().AddComponent<Image>();
-    image->SetSprite(engine::ui::UiSpriteSet::kCircle);
-    image->SetColor(palette::kGold.WithAlpha(0.35f));
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-PopupAdWatchedUI* BuildAdWatched(MenuBuild& build, engine::Entity* layer) {
-    // One popup tells what any ad of the menu paid.
-    if (auto* existing = build.world.FindFirst<PopupAdWatchedUI>(true)) {
-        return existing;
-    }
-    GameManagerUI* hub = &build.hub;
-    kit::PopupFrame frame = kit::Popup(layer, "AdWatched", {0.0f, -20.0f}, {640.0f, 540.0f},
-                                       palette::kGreen, "GeneralPopups", "adWatchedTitle");
-    Glow(frame.root, {0.0f, 60.0f}, 300.0f);
-    auto* popup = frame.root->AddComponent<PopupAdWatchedUI>();
-    popup->_imageRewardIcon =
-        kit::Icon(frame.root, "Icon", "", {0.5f, 0.5f}, {0.0f, 60.0f}, {190.0f, 190.0f});
-    RectTransform* amount = kit::Centre(frame.root, "Amount", {0.0f, -105.0f}, {400.0f, 70.0f});
-    popup->_textRewardAmount = kit::Label(&amount->GetEntity(), "Text", "", 60.0f, palette::kWood);
-    if (build.sprites != nullptr) {
-        popup->_regularCurrency = build.sprites->Find("regularCurrency");
-        popup->_specialCurrency = build.sprites->Find("specialCurrency");
-    }
-    kit::LabelButton(frame.root, "Claim", {0.5f, 0.5f}, {0.0f, -200.0f}, {380.0f, 100.0f},
-                     palette::kGreen, "GeneralPopups", "claim", [hub] { hub->DisablePopup(); });
-    return popup;
-}
-
 void BuildDailyReward(MenuBuild& build, engine::Entity* layer, PopupAdWatchedUI* adWatched) {
     GameManagerUI* hub = &build.hub;
     const Vec2 size{820.0f, 640.0f};
@@ -83,7 +51,7 @@ void BuildDailyReward(MenuBuild& build, engine::Entity* layer, PopupAdWatchedUI*
     // After opening: the item, its amount, and the ad that doubles it.
     RectTransform* openedRect = kit::Fill(root, "Opened");
     engine::Entity* opened = &openedRect->GetEntity();
-    Glow(opened, {0.0f, 90.0f}, 300.0f);
+    kit::Glow(opened, {0.0f, 90.0f}, 300.0f);
     popup->_imageRewardIcon =
         kit::Icon(opened, "Icon", "", {0.5f, 0.5f}, {0.0f, 90.0f}, {200.0f, 200.0f});
     RectTransform* amount = kit::Centre(opened, "Amount", {0.0f, -40.0f}, {300.0f, 70.0f});
@@ -150,7 +118,7 @@ void BuildShop(MenuBuild& build) {
 
     engine::Entity* layer = build.world.FindEntity("Popup", true);
     if (layer != nullptr) {
-        PopupAdWatchedUI* adWatched = BuildAdWatched(build, layer);
+        PopupAdWatchedUI* adWatched = MenuAdWatchedPopup(build, layer);
         BuildDailyReward(build, layer, adWatched);
     }
 }

@@ -178,36 +178,6 @@ PopupStarRewardAd* BuildPopup(MenuBuild& build, engine::Entity* layer) {
     return popup;
 }
 
-// The popup that shows what an ad paid, shared with any other menu reward
-// that is doubled by an ad.
-PopupAdWatchedUI* AdWatchedPopup(MenuBuild& build, engine::Entity* layer) {
-    if (auto* existing = build.world.FindFirst<PopupAdWatchedUI>(true)) {
-        return existing;
-    }
-    kit::PopupFrame frame = kit::Popup(layer, "AdWatched", {0.0f, -20.0f}, {640.0f, 540.0f},
-                                       palette::kGreen, "GeneralPopups", "adWatchedTitle");
-    engine::Entity* root = frame.root;
-    RectTransform* glow = kit::Centre(root, "Glow", {0.0f, 60.0f}, {300.0f, 300.0f});
-    auto* glowImage = glow->GetEntity().AddComponent<Image>();
-    glowImage->SetSprite(engine::ui::UiSpriteSet::kCircle);
-    glowImage->SetColor(palette::kGold.WithAlpha(0.35f));
-    glowImage->SetRaycastTarget(false);
-    Image* icon = kit::Icon(root, "Icon", "", {0.5f, 0.5f}, {0.0f, 60.0f}, {190.0f, 190.0f});
-    RectTransform* amountRect = kit::Centre(root, "Amount", {0.0f, -105.0f}, {400.0f, 70.0f});
-    Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "", 60.0f, palette::kWood);
-    auto* popup = root->AddComponent<PopupAdWatchedUI>();
-    popup->_imageRewardIcon = icon;
-    popup->_textRewardAmount = amount;
-    if (build.sprites != nullptr) {
-        popup->_regularCurrency = build.sprites->Find("regularCurrency");
-        popup->_specialCurrency = build.sprites->Find("specialCurrency");
-    }
-    GameManagerUI* hub = &build.hub;
-    kit::LabelButton(root, "Claim", {0.5f, 0.5f}, {0.0f, -200.0f}, {380.0f, 100.0f},
-                     palette::kGreen, "GeneralPopups", "claim", [hub] { hub->DisablePopup(); });
-    return popup;
-}
-
 // The top bar's chest that opens the overlay, lit while a milestone waits.
 void BuildOpenButton(MenuBuild& build, engine::Entity* overlay) {
     engine::Entity* bar = build.world.FindEntity("Menu", true);
@@ -294,7 +264,7 @@ void BuildStarRewards(MenuBuild& build) {
 
     if (engine::Entity* layer = build.world.FindEntity("Popup", true)) {
         PopupStarRewardAd* popup = BuildPopup(build, layer);
-        popup->_popupWatchedAdUI = AdWatchedPopup(build, layer);
+        popup->_popupWatchedAdUI = MenuAdWatchedPopup(build, layer);
         manager->_popupStarRewardAd = popup;
     } else {
         engine::Log().error("Main menu: no popup layer for the star reward popup");

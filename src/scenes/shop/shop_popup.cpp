@@ -339,29 +339,6 @@ void BuildPurchaseError(InAppPurchasePopupUI* shop, engine::Entity* root) {
     shop->_popupPurchaseError = frame.root;
 }
 
-void BuildAdWatched(InAppPurchasePopupUI* shop, engine::Entity* root) {
-    kit::PopupFrame frame = kit::Popup(root, "AdWatched", {0.0f, -20.0f}, {640.0f, 540.0f},
-                                       palette::kGreen, "GeneralPopups", "adWatchedTitle");
-    RectTransform* glow = kit::Centre(frame.root, "Glow", {0.0f, 60.0f}, {300.0f, 300.0f});
-    auto* glowImage = glow->GetEntity().AddComponent<Image>();
-    glowImage->SetSprite(engine::ui::UiSpriteSet::kCircle);
-    glowImage->SetColor(palette::kGold.WithAlpha(0.35f));
-    glowImage->SetRaycastTarget(false);
-    auto* popup = frame.root->AddComponent<PopupAdWatchedUI>();
-    popup->_imageRewardIcon =
-        kit::Icon(frame.root, "Icon", "", {0.5f, 0.5f}, {0.0f, 60.0f}, {190.0f, 190.0f});
-    RectTransform* amount = kit::Centre(frame.root, "Amount", {0.0f, -105.0f}, {400.0f, 70.0f});
-    popup->_textRewardAmount = kit::Label(&amount->GetEntity(), "Text", "", 60.0f, palette::kWood);
-    if (const auto* sprites = root->GetWorld().GetService<engine::ui::UiSpriteSet>()) {
-        popup->_regularCurrency = sprites->Find("regularCurrency");
-        popup->_specialCurrency = sprites->Find("specialCurrency");
-    }
-    kit::LabelButton(frame.root, "Claim", {0.5f, 0.5f}, {0.0f, -200.0f}, {380.0f, 100.0f},
-                     palette::kGreen, "GeneralPopups", "claim",
-                     [shop] { shop->PopupAdWatchedClaimClicked(); });
-    shop->_popupWatchedAdUI = popup;
-}
-
 }  // namespace
 
 InAppPurchasePopupUI* BuildShopPopup(engine::World& world, std::function<void()> close) {
@@ -402,7 +379,8 @@ InAppPurchasePopupUI* BuildShopPopup(engine::World& world, std::function<void()>
                     88.0f, palette::kRed, "close", std::move(close));
     BuildBusy(shop, root);
     BuildPurchaseError(shop, root);
-    BuildAdWatched(shop, root);
+    shop->_popupWatchedAdUI =
+        kit::AdWatchedPopup(root, [shop] { shop->PopupAdWatchedClaimClicked(); });
     engine::Entity* toast = kit::Toast(root, "Toast", {0.5f, 0.0f}, {0.0f, 170.0f});
     shop->_toast = toast->GetComponent<ToastUI>();
     return shop;
