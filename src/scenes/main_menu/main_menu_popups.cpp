@@ -199,37 +199,43 @@ void BuildLevelPopup(MenuBuild& build, engine::Entity* layer) {
     }
 }
 
-engine::Entity* BuildFactionUnlocked(MenuBuild& build, engine::Entity* layer) {
-    kit::PopupFrame frame = kit::Popup(layer, "FactionUnlocked", {0.0f, -20.0f}, {720.0f, 640.0f},
-                                       palette::kGold, "GeneralPopups", "factionUnlockedTitle");
+// An unlock popup showing a picture and a name over its text: the parts
+// the faction and unit popups fill in Setup.
+struct UnlockParts {
+    engine::Entity* root;
+    Image* picture;
+    Text* name;
+};
+UnlockParts UnlockPopup(MenuBuild& build, engine::Entity* layer, const std::string& name,
+                        const std::string& titleEntry, const std::string& bodyEntry) {
+    kit::PopupFrame frame = kit::Popup(layer, name, {0.0f, -20.0f}, {720.0f, 640.0f},
+                                       palette::kGold, "GeneralPopups", titleEntry);
     engine::Entity* root = frame.root;
     Glow(root, {0.0f, 100.0f}, 320.0f);
-    auto* popup = root->AddComponent<PopupFactionUnlockedUI>();
-    popup->_imageFaction =
-        kit::Icon(root, "Icon", "", {0.5f, 0.5f}, {0.0f, 100.0f}, {240.0f, 240.0f});
-    RectTransform* name = kit::Centre(root, "Name", {0.0f, -70.0f}, {600.0f, 70.0f});
-    popup->_textFactionName = kit::Label(&name->GetEntity(), "Text", "", 56.0f, palette::kWood);
-    BodyText(root, "Body", {0.0f, -140.0f}, {600.0f, 70.0f}, "GeneralPopups", "factionUnlockedBody",
-             30.0f);
+    Image* picture = kit::Icon(root, "Icon", "", {0.5f, 0.5f}, {0.0f, 100.0f}, {240.0f, 240.0f});
+    RectTransform* nameRect = kit::Centre(root, "Name", {0.0f, -70.0f}, {600.0f, 70.0f});
+    Text* text = kit::Label(&nameRect->GetEntity(), "Text", "", 56.0f, palette::kWood);
+    BodyText(root, "Body", {0.0f, -140.0f}, {600.0f, 70.0f}, "GeneralPopups", bodyEntry, 30.0f);
     CloseButton(build, root, -250.0f);
-    build.hub._popupFactionUnlockedUI = popup;
-    return root;
+    return {root, picture, text};
 }
 
-engine::Entity* BuildUnitUnlocked(MenuBuild& build, engine::Entity* layer) {
-    kit::PopupFrame frame = kit::Popup(layer, "UnitUnlocked", {0.0f, -20.0f}, {720.0f, 640.0f},
-                                       palette::kGold, "GeneralPopups", "unitUnlockedTitle");
-    engine::Entity* root = frame.root;
-    Glow(root, {0.0f, 100.0f}, 320.0f);
-    auto* popup = root->AddComponent<PopupUnitUnlockedUI>();
-    popup->_imageUnit = kit::Icon(root, "Icon", "", {0.5f, 0.5f}, {0.0f, 100.0f}, {240.0f, 240.0f});
-    RectTransform* name = kit::Centre(root, "Name", {0.0f, -70.0f}, {600.0f, 70.0f});
-    popup->_textUnitName = kit::Label(&name->GetEntity(), "Text", "", 56.0f, palette::kWood);
-    BodyText(root, "Body", {0.0f, -140.0f}, {600.0f, 70.0f}, "GeneralPopups", "unitUnlockedBody",
-             30.0f);
-    CloseButton(build, root, -250.0f);
+void BuildFactionUnlocked(MenuBuild& build, engine::Entity* layer) {
+    const UnlockParts parts =
+        UnlockPopup(build, layer, "FactionUnlocked", "factionUnlockedTitle", "factionUnlockedBody");
+    auto* popup = parts.root->AddComponent<PopupFactionUnlockedUI>();
+    popup->_imageFaction = parts.picture;
+    popup->_textFactionName = parts.name;
+    build.hub._popupFactionUnlockedUI = popup;
+}
+
+void BuildUnitUnlocked(MenuBuild& build, engine::Entity* layer) {
+    const UnlockParts parts =
+        UnlockPopup(build, layer, "UnitUnlocked", "unitUnlockedTitle", "unitUnlockedBody");
+    auto* popup = parts.root->AddComponent<PopupUnitUnlockedUI>();
+    popup->_imageUnit = parts.picture;
+    popup->_textUnitName = parts.name;
     build.hub._popupUnitUnlockedUI = popup;
-    return root;
 }
 
 engine::Entity* BuildArenaUnlocked(MenuBuild& build, engine::Entity* layer) {
