@@ -10,6 +10,7 @@
 #include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/lane_area.h"
 #include "battle_ui/level_manager_ui.h"
+#include "battle_ui/level_placeable_item_ui.h"
 #include "battle_ui/level_special_attack_button_ui.h"
 #include "core/placeable_item_data.h"
 #include "core/special_attack_data.h"
@@ -120,9 +121,9 @@ TEST_F(BattleHud, TheChosenUnitTappedAgainIsDroppedAndAnotherMovesTheChoice) {
 }
 
 TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
+    game->PlaceableItems[0]->QuantityOwned = 2;
     Start();
     UnitsReady();
-    game->PlaceableItems[0]->QuantityOwned = 2;
     ASSERT_TRUE(Tap("HUD/UnitButton/0"));
     ASSERT_TRUE(Tap("HUD/ItemButton/0"));
     EXPECT_EQ(level->SelectedUnit, nullptr);
@@ -135,11 +136,18 @@ TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
               lane->_placeableItemSelectedColor);
 
     // Placed: one fewer, back to the default look, hint and lanes gone.
+    const LevelPlaceableItemUI* button = hud->_buttonsPlaceableItemUI[0].Get();
+    ASSERT_TRUE(button->ShowsSelected());
+    ASSERT_EQ(button->AmountText()->GetText(), "2");
     ASSERT_TRUE(Tap("Lanes/Lane/0"));
     EXPECT_EQ(game->PlaceableItems[0]->QuantityOwned, 1);
     EXPECT_EQ(level->SelectedPlaceableItem, nullptr);
     EXPECT_FALSE(Shown("HUD/Hint"));
     EXPECT_FALSE(Shown("Lanes"));
+    EXPECT_FALSE(button->ShowsSelected());
+    EXPECT_EQ(button->AmountText()->GetText(), "1");
+    RunSeconds(0.1);
+    EXPECT_GT(button->AmountText()->GetTransform().LocalScale().x, 1.0f) << "the count pulses";
 }
 
 TEST_F(BattleHud, AnItemOrAttackWithNoneOwnedOpensTheRunOutPopupAndBackClosesIt) {
