@@ -36,6 +36,10 @@
 
 namespace {
 
+// The lanes' tint while a unit or an item waits for a lane.
+constexpr engine::Color kUnitLaneColor{0.887f, 1.0f, 0.0f, 0.25f};
+constexpr engine::Color kItemLaneColor{0.946f, 1.0f, 0.533f, 0.25f};
+
 class BattleHud : public battle_test::LevelFixture {
 protected:
     BattleHud()
@@ -104,6 +108,7 @@ TEST_F(BattleHud, TheChosenUnitTappedAgainIsDroppedAndAnotherMovesTheChoice) {
     EXPECT_EQ(level->SelectedUnit, level->GetUnit(0));
     EXPECT_TRUE(Shown("Lanes"));
     EXPECT_TRUE(ShineOn(0));
+    EXPECT_EQ(hud->_lanes[0]->GetComponent<engine::ui::Image>()->GetColor(), kUnitLaneColor);
     EXPECT_TRUE(UnitButton(0)->ShowsSelected());
 
     ASSERT_TRUE(Tap("HUD/UnitButton/0"));
@@ -132,8 +137,7 @@ TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
     EXPECT_TRUE(Shown("HUD/Hint"));
     EXPECT_TRUE(Shown("Lanes"));
     const LaneArea* lane = hud->_lanes[0].Get();
-    EXPECT_EQ(lane->GetComponent<engine::ui::Image>()->GetColor(),
-              lane->_placeableItemSelectedColor);
+    EXPECT_EQ(lane->GetComponent<engine::ui::Image>()->GetColor(), kItemLaneColor);
 
     // Placed: one fewer, back to the default look, hint and lanes gone.
     const LevelPlaceableItemUI* button = hud->_buttonsPlaceableItemUI[0].Get();
