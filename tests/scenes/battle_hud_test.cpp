@@ -12,6 +12,7 @@
 #include "battle_ui/level_manager_ui.h"
 #include "battle_ui/level_placeable_item_ui.h"
 #include "battle_ui/level_special_attack_button_ui.h"
+#include "core/level_product_data.h"
 #include "core/placeable_item_data.h"
 #include "core/special_attack_data.h"
 #include "core/unit_data.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/localized_text.h"
@@ -261,6 +263,7 @@ TEST_F(BattleHud, ALostBattleShowsTheDefeatScreen) {
 }
 
 TEST_F(BattleHud, TheDrawerSlidesOpenAndShutAndAnOwnedAttackFires) {
+    game->SpecialAttacks[2]->QuantityOwned = 2;
     Start();
     auto* drawer = Find("HUD/SpecialButton")->GetComponent<engine::ui::RectTransform>();
     const float width = drawer->Size().x;
@@ -270,9 +273,11 @@ TEST_F(BattleHud, TheDrawerSlidesOpenAndShutAndAnOwnedAttackFires) {
     EXPECT_TRUE(hud->SpecialAttackContentEnabled());
     EXPECT_FLOAT_EQ(drawer->AnchoredPosition().x, 0.0f);
 
-    game->SpecialAttacks[2]->QuantityOwned = 2;
+    const LevelSpecialAttackButtonUI* button = hud->_levelSpecialAttackButtonsUI[2].Get();
+    ASSERT_EQ(button->AmountText()->GetText(), "2");
     ASSERT_TRUE(Tap("HUD/SpecialButton/2"));
     EXPECT_EQ(game->SpecialAttacks[2]->QuantityOwned, 1);
+    EXPECT_EQ(button->AmountText()->GetText(), "1");
     EXPECT_EQ(level->SpecialAttacksUsed(), 1);
     EXPECT_FALSE(Tap("HUD/SpecialButton/2")) << "in its cooldown";
     EXPECT_EQ(hud->CurrentPopup(), nullptr);
@@ -371,6 +376,54 @@ TEST_F(BattleHudAds, FreeCoinsOpenNoPopupHereButTheBalanceFollows) {
     EXPECT_EQ(hud->_regularCurrencyAmountText->GetText(),
               std::to_string(game->RegularCurrencyAmount()));
 }
+
+struct BoostAdCase {
+    const char* name;
+    AdManager::RewardType type;
+    int index;
+};
+
+class BattleHudBoostAd : public BattleHudAds, public ::testing::WithParamInterface<BoostAdCase> {
+protected:
+    LevelProductData& Product(const BoostAdCase& c) {
+        const auto i = static_cast<std::size_t>(c.index);
+        if (c.type == AdManager::RewardType::PlaceableItem) {
+            return *game->PlaceableItems[i];
+        }
+        return *game->SpecialAttacks[i];
+    }
+    engine::ui::Text* Amount(const BoostAdCase& c) {
+        const auto i = static_cast<std::size_t>(c.index);
+        if (c.type == AdManager::RewardType::PlaceableItem) {
+            return hud->_buttonsPlaceableItemUI[i]->AmountText();
+        }
+        return hud->_levelSpecialAttackButtonsUI[i]->AmountText();
+    }
+};
+
+// The battle's boost ad pays the prepared item; its button shows the new
+// count and the ad's popup shows what was won.
+TEST_P(BattleHudBoostAd, TheWonItemsButtonShowsTheNewCount) {
+    const BoostAdCase& c = GetParam();
+    Product(c).QuantityOwned = 1;
+    Start();
+    ASSERT_EQ(Amount(c)->GetText(), "1");
+    ads->SetAdReward(std::make_shared<AdManager::Reward>(c.type, c.index, 2));
+    hud->ShowRewardedAdLevelTimeBasedBoostClicked();
+    Step(2);
+    ASSERT_TRUE(network->Showing());
+    network->CloseAd();
+    Step(2);
+    EXPECT_EQ(Product(c).QuantityOwned, 3);
+    EXPECT_EQ(Amount(c)->GetText(), "3");
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/AdWatched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleHud, BattleHudBoostAd,
+    ::testing::Values(BoostAdCase{"Barricade", AdManager::RewardType::PlaceableItem, 2},
+                      BoostAdCase{"Cannon", AdManager::RewardType::SpecialAttack, 1}),
+    testing_support::CaseName());
 
 TEST_F(BattleHud, AnAdThatCannotShowReplaysTheErrorToast) {
     Start();
