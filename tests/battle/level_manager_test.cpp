@@ -90,14 +90,14 @@ TEST_P(CampaignWin, CreditsStarsRewardsUnlocksAndSavesOnce) {
     EXPECT_EQ(analytics.lengths[0].substr(0, 6), "00:00:") << "the battle's length as a time";
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelManager, CampaignWin,
-                         ::testing::Values(WinCase{"FirstWin", 0, 0, 3, true, 3,
-                                                   "levelCompletedFirstTime Humans 4 3"},
-                                           WinCase{"ReplayBetter", 2, 0, 3, false, 1,
-                                                   "levelCompletedNotFirstTime Humans 4"},
-                                           WinCase{"ReplayWorse", 2, 3, 1, false, 0,
-                                                   "levelCompletedNotFirstTime Humans 4"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LevelManager, CampaignWin,
+    ::testing::Values(
+        WinCase{"FirstWin", 0, 0, 3, true, 3, "levelCompletedFirstTime Humans 4 3"},
+        WinCase{"ReplayAfterOneStar", 1, 0, 3, false, 2, "levelCompletedNotFirstTime Humans 4"},
+        WinCase{"ReplayBetter", 2, 0, 3, false, 1, "levelCompletedNotFirstTime Humans 4"},
+        WinCase{"ReplayWorse", 2, 3, 1, false, 0, "levelCompletedNotFirstTime Humans 4"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LossCase {
     const char* name;

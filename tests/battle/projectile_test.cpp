@@ -1,5 +1,5 @@
 // Shots in flight: armed by the shooter's facing, striking only the other
-// side, and removed once well off the screen when they miss.
+// side and only once, and removed once well off the screen when they miss.
 #include "battle/arrow.h"
 #include "battle/health.h"
 #include "battle/movement.h"
@@ -33,6 +33,21 @@ TEST_F(ProjectileTest, EnemyArcherShotFliesLeftAtPlayersAndStrikes) {
     engine::Ref<engine::Entity> shot = &e;
     ASSERT_TRUE(RunUntil([&] { return !shot; }, 2));
     EXPECT_FLOAT_EQ(target->Health()->CurrentHealth(), before - archer->unitData->DamageDB()[0]);
+}
+
+TEST_F(ProjectileTest, AShotMeetingTwoOverlappingEnemiesInOneStepStrikesOne) {
+    UnitBaseManager* front = Spawn("orc_grunt", false, {2.0f, 0});
+    UnitBaseManager* behind = Spawn("orc_grunt", false, {2.05f, 0});
+    front->ChangeState(UnitBaseManager::FreezeState());
+    behind->ChangeState(UnitBaseManager::FreezeState());
+    const float full = front->Health()->CurrentHealth();
+    engine::Entity* e = engine::Instantiate(World(), *Template("arrow"), {0.5f, 0, 0});
+    e->GetComponent<Arrow>()->SetData({1, 0}, 10, 0, 1);
+    engine::Ref<engine::Entity> shot = e;
+    ASSERT_TRUE(RunUntil([&] { return !shot; }, 1));
+    const float lost =
+        (full - front->Health()->CurrentHealth()) + (full - behind->Health()->CurrentHealth());
+    EXPECT_FLOAT_EQ(lost, 10.0f);
 }
 
 TEST_F(ProjectileTest, MissedShotIsRemovedOnceWellOffScreen) {

@@ -227,6 +227,14 @@ TEST_F(SpecialAttacks, PlacingAnItemSpendsOneCountsItAndSavesAtOnce) {
     EXPECT_EQ(level->PlaceableItemsUsed(), 1);
     EXPECT_EQ(saver.saves, 1);
     EXPECT_EQ(World().FindAll<Bomb>().size(), 1u);
+
+    // None left: nothing lands, and the count stays at 0.
+    bomb.QuantityOwned = 0;
+    level->SpawnPlaceableItemAt(0, -1.0f);
+    EXPECT_EQ(bomb.QuantityOwned, 0);
+    EXPECT_EQ(level->PlaceableItemsUsed(), 1);
+    EXPECT_EQ(saver.saves, 1);
+    EXPECT_EQ(World().FindAll<Bomb>().size(), 1u);
 }
 
 }  // namespace

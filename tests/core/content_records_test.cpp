@@ -154,6 +154,10 @@ TEST_F(ContentRecords, ArenaLevelNumbersMapIntoChapters) {
 TEST_F(ContentRecords, CreativeResetLeavesNothingForTheSpawnerToChoose) {
     CreativeLevelData& creative = *content->CreativeLevel;
     creative.SetLanes(4);
+    creative.SetMap(LevelData::LevelMap::DwarfCastle);
+    creative.EnemyLevel = 7;
+    creative.EnemyCreativeCooldownTimeMultiplier = 0.5f;
+    creative.PlayerCreativeCooldownTimeMultiplier = 2.0f;
     creative.PlacedCreativeItems.emplace_back(1, engine::Vec2{1.0f, 2.0f});
     creative.PlayerUnits = {&Unit(0, 0)};
     creative.ResetToDefault();
@@ -161,6 +165,10 @@ TEST_F(ContentRecords, CreativeResetLeavesNothingForTheSpawnerToChoose) {
     EXPECT_EQ(creative.Name(), "Creative");
     EXPECT_EQ(creative.Lanes(), 1);
     EXPECT_EQ(creative.UnitsCrossedToWin(), 10);
+    EXPECT_EQ(creative.Map(), LevelData::LevelMap::HumanMountains);
+    EXPECT_EQ(creative.EnemyLevel, 1);
+    EXPECT_FLOAT_EQ(creative.EnemyCreativeCooldownTimeMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(creative.PlayerCreativeCooldownTimeMultiplier, 1.0f);
     EXPECT_EQ(creative.PlayerUnits, std::vector<UnitData*>(5, nullptr));
     ASSERT_EQ(creative.EnemySpawnConfiguration().size(), 5u);
     for (const auto& entry : creative.EnemySpawnConfiguration()) {

@@ -88,6 +88,38 @@ TEST_F(GameManagerTest, StarUnlocksSkipUnitsOfLockedFactions) {
     EXPECT_EQ(Unit(1, 0).Status, UnitData::UnitStatus::Owned);  // never moved back
 }
 
+// A record opens at exactly its star count, not one star later.
+struct ThresholdCase {
+    const char* name;
+    int stars;  // the fewest total stars that open it in the small catalogue
+    bool (*opened)(const ContentCatalogue&);
+};
+
+class StarThreshold : public ContentFixture, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(StarThreshold, OpensWhenTheTotalEqualsItsStarsAndNotOneBelow) {
+    const ThresholdCase& c = GetParam();
+    game->TotalStarsCollectedAmount = c.stars - 1;
+    game->CheckUnlockFactionUnitsArena();
+    EXPECT_FALSE(c.opened(*content)) << "opened with " << c.stars - 1 << " stars";
+    game->TotalStarsCollectedAmount = c.stars;
+    game->CheckUnlockFactionUnitsArena();
+    EXPECT_TRUE(c.opened(*content)) << "still shut with " << c.stars << " stars";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameManager, StarThreshold,
+    ::testing::Values(
+        ThresholdCase{"UnitOfAnOpenFaction", 2,
+                      [](const ContentCatalogue& c) {
+                          return c.Factions[0]->Units()[1]->Status ==
+                                 UnitData::UnitStatus::Unlocked;
+                      }},
+        ThresholdCase{"Faction", 6,
+                      [](const ContentCatalogue& c) { return c.Factions[1]->Unlocked(); }},
+        ThresholdCase{"Arena", 5, [](const ContentCatalogue& c) { return c.Arena->Unlocked(); }}),
+    testing_support::CaseName());
+
 TEST_F(GameManagerTest, LoadSceneRecordsTheSceneLeft) {
     std::vector<int> built;
     for (int i = 0; i < 5; ++i) {

@@ -267,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     LevelVictoryUI, VictoryRewards,
     ::testing::Values(RewardCase{"FirstWinWithCrystals", 3, 0, true, "5", "210"},
                       RewardCase{"FirstWinWithoutCrystals", 0, 0, false, "-", "120"},
+                      RewardCase{"ReplayAfterOneStar", 3, 1, false, "-", "65"},
                       RewardCase{"Replay", 3, 2, false, "-", "65"}),
     [](const auto& info) { return std::string(info.param.name); });
 

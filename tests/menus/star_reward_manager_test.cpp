@@ -124,6 +124,18 @@ TEST_F(StarRewardsTest, BarsFillFromTheMilestoneBeforeAndReachedOnesCanBeClaimed
     EXPECT_EQ(Button(1)._starRewardAmountText->GetText(), "3");
 }
 
+TEST_F(StarRewardsTest, AMilestoneCanBeClaimedAtExactlyItsStars) {
+    OpenOverlay({{10, Type::RegularCurrency, 100, false},
+                 {16, Type::Bomb, 3, false},
+                 {17, Type::Bomb, 3, false}},
+                16);
+    Settle();
+    EXPECT_TRUE(Claimable(1)) << "16 stars of 16";
+    EXPECT_FLOAT_EQ(Bar(1), 1.0f);
+    EXPECT_FALSE(Claimable(2)) << "17 stars of 16";
+    EXPECT_FLOAT_EQ(Bar(2), 0.0f);
+}
+
 TEST_F(StarRewardsTest, TheFirstBarCountsFromOneStar) {
     OpenOverlay({{10, Type::RegularCurrency, 100, false}}, 5);
     Settle();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -207,6 +208,10 @@ TEST_F(AdRewards, TimeBasedBoostCreditsThePreparedBattleItem) {
     ASSERT_TRUE(WatchAd(AdManager::PlacementLevelTimeBasedBoost));
     EXPECT_EQ(Owned(Type::PlaceableItem, 2), barricades + 2);
     ExpectLastReward(Type::PlaceableItem, 2, 2);
+
+    ASSERT_TRUE(WatchAd(AdManager::PlacementLevelTimeBasedBoost));
+    EXPECT_EQ(Owned(Type::PlaceableItem, 2), barricades + 2) << "one offer pays once";
+    EXPECT_EQ(rewards.size(), 1u);
 }
 
 TEST_F(AdRewards, TimeBasedBoostWithoutABattleItemPaysNothingButSaves) {
@@ -246,7 +251,23 @@ TEST_F(AdRewards, FreeCoinsAreCountedUnderTheShopsServerDate) {
     EXPECT_NE(saves->GetSaveJson().find("\"AdsWatched\":4"), std::string::npos);
 }
 
+// The free-coin prizes: coins and the percent chance of each, in order.
+struct FreeCoinPrize {
+    int amount;
+    double chance;
+};
+constexpr FreeCoinPrize kFreeCoinPrizes[] = {
+    {100, 5}, {125, 10}, {150, 20},   {175, 20}, {200, 20},   {250, 10},   {300, 5},
+    {500, 3}, {600, 3},  {750, 2.25}, {1000, 1}, {2500, 0.5}, {5000, 0.25}};
+
 TEST_F(AdRewards, FreeCoinDrawsMatchTheTableAndNeverComeUpEmpty) {
+    const auto table = AdManager::FreeCoinRewards();
+    ASSERT_EQ(table.size(), std::size(kFreeCoinPrizes));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].Amount, kFreeCoinPrizes[i].amount) << "row " << i;
+        EXPECT_DOUBLE_EQ(table[i].Chance, kFreeCoinPrizes[i].chance) << "row " << i;
+    }
+
     constexpr int kDraws = 100000;
     World().CreateEntity("Shop")->AddComponent<FakeShop>();
     World().Rand().Seed(20240305);
@@ -258,12 +279,12 @@ TEST_F(AdRewards, FreeCoinDrawsMatchTheTableAndNeverComeUpEmpty) {
     for (const auto& r : rewards) {
         ++counts[r->Amount()];
     }
-    for (const AdManager::FreeCoinReward& row : AdManager::FreeCoinRewards()) {
-        const double p = static_cast<double>(row.Chance) / 100.0;
+    for (const FreeCoinPrize& row : kFreeCoinPrizes) {
+        const double p = row.chance / 100.0;
         const double expected = kDraws * p;
         const double sigma = std::sqrt(kDraws * p * (1.0 - p));
-        EXPECT_NEAR(counts[row.Amount], expected, 4.5 * sigma) << row.Amount << " coins";
-        counts.erase(row.Amount);
+        EXPECT_NEAR(counts[row.amount], expected, 4.5 * sigma) << row.amount << " coins";
+        counts.erase(row.amount);
     }
     EXPECT_TRUE(counts.empty()) << "an amount outside the table was granted";
 }

@@ -229,6 +229,36 @@ TEST_F(ShopTest, TheFreeCoinLimitResetsOnTheServersDayNotTheDevices) {
     EXPECT_EQ(freeCoins.AdsWatched, 0);
 }
 
+TEST_F(ShopTest, TheNinthFreeCoinAdLeavesTheOfferAndTheTenthHidesItAtOnce) {
+    World().AddService(std::make_unique<engine::DeploymentConfig>(
+        nlohmann::ordered_json{{UtilityExtensions::kConnectivityUrlKey, server.Url("/")},
+                               {UtilityExtensions::kConnectivityTimeoutKey, 1.0f},
+                               {"adAppKey", "test-key"},
+                               {"userAgreementUrl", "https://example.com/terms"},
+                               {"privacyPolicyUrl", "https://example.com/privacy"}}));
+    StartAds();
+    SaveManager::FreeCoinsSaveData& freeCoins = *saves->TempSaveData.FreeCoinsSaveData;
+    freeCoins.AdsWatched = 8;
+    freeCoins.DateWatched = AsDateTime(Day(40) + 8h);
+    ASSERT_EQ(Open(Day(40) + 20h), "content");
+    for (const int watched : {9, 10}) {
+        SCOPED_TRACE(watched);
+        ASSERT_TRUE(shop->_freeCoinsAd->ActiveSelf());
+        const int coins = game->RegularCurrencyAmount();
+        shop->WatchAdFreeCoinsClicked();
+        Step(2);
+        ASSERT_TRUE(network->Showing());
+        network->CloseAd();
+        Step();
+        EXPECT_EQ(freeCoins.AdsWatched, watched);
+        EXPECT_GT(game->RegularCurrencyAmount(), coins);
+    }
+    EXPECT_FALSE(shop->_freeCoinsAd->ActiveSelf()) << "ten ads today";
+    Close();
+    ASSERT_EQ(Open(Day(40) + 21h), "content");
+    EXPECT_FALSE(shop->_freeCoinsAd->ActiveSelf());
+}
+
 TEST_F(ShopTest, AnOfflineShopShowsTheOfflineStateAfterASecondAndRetries) {
     World().AddService(std::make_unique<engine::DeploymentConfig>(nlohmann::ordered_json{
         {UtilityExtensions::kConnectivityUrlKey, testing_support::RefusingUrl()}}));

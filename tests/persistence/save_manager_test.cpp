@@ -3,7 +3,9 @@
 #include "persistence/save_fixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -93,6 +95,78 @@ TEST_F(SaveManagerTest, MissingOrNullAmountArraysKeepContentValues) {
         EXPECT_FALSE(game->StarRewards[0].IsRewardClaimed);
     }
 }
+
+class MissingKey;
+
+// One member left out of a document that sets every member away from its
+// default: what the game holds after loading it.
+struct MissingKeyCase {
+    const char* name;  // the member left out
+    int (*read)(MissingKey&);
+    int whenPresent;
+    int whenMissing;
+};
+
+class MissingKey : public SaveFixture, public ::testing::WithParamInterface<MissingKeyCase> {
+public:
+    using SaveFixture::content;
+    using SaveFixture::game;
+    using SaveFixture::saves;
+};
+
+TEST_P(MissingKey, TakesTheDefaultNotWhatTheLastDocumentSaid) {
+    const MissingKeyCase& c = GetParam();
+    nlohmann::json document = nlohmann::json::parse(
+        R"({"TotalPlaytime":300.5,"SpecialCurrencyAmount":35,"RegularCurrencyAmount":1870,)"
+        R"("DailyDealSaveData":{"PurchasedIndex":[true,true,true],)"
+        R"("DatePurchased":"2024-03-09T00:00:00Z"},)"
+        R"("FreeCoinsSaveData":{"AdsWatched":2,"DateWatched":"2024-03-09T17:45:12Z"},)"
+        R"("DailyRewardSaveData":{"Claimed":true,"DateClaimed":"2024-03-08T23:59:59Z"},)"
+        R"("StoreTransactionIDs":["GPA.3312"],"arenaLevelReached":7})");
+    saves->Load(document.dump());
+    ASSERT_EQ(c.read(*this), c.whenPresent);
+    document.erase(c.name);
+    saves->Load(document.dump());
+    EXPECT_EQ(populatedCount, 2);
+    EXPECT_EQ(c.read(*this), c.whenMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveManager, MissingKey,
+    ::testing::Values(
+        MissingKeyCase{"arenaLevelReached",
+                       [](MissingKey& f) { return f.content->Arena->LevelReached; }, 7, 1},
+        MissingKeyCase{"RegularCurrencyAmount",
+                       [](MissingKey& f) { return f.game->RegularCurrencyAmount(); }, 1870, 0},
+        MissingKeyCase{"SpecialCurrencyAmount",
+                       [](MissingKey& f) { return f.game->SpecialCurrencyAmount(); }, 35, 0},
+        MissingKeyCase{
+            "TotalPlaytime",
+            [](MissingKey& f) { return static_cast<int>(f.saves->TempSaveData.TotalPlaytime); },
+            300, 0},
+        MissingKeyCase{"StoreTransactionIDs",
+                       [](MissingKey& f) {
+                           return static_cast<int>(
+                               f.saves->TempSaveData.StoreTransactionIDs->size());
+                       },
+                       1, 0},
+        MissingKeyCase{
+            "FreeCoinsSaveData",
+            [](MissingKey& f) { return f.saves->TempSaveData.FreeCoinsSaveData->AdsWatched; }, 2,
+            0},
+        MissingKeyCase{"DailyRewardSaveData",
+                       [](MissingKey& f) {
+                           return f.saves->TempSaveData.DailyRewardSaveData->Claimed ? 1 : 0;
+                       },
+                       1, 0},
+        MissingKeyCase{"DailyDealSaveData",
+                       [](MissingKey& f) {
+                           const auto& bought =
+                               *f.saves->TempSaveData.DailyDealSaveData->PurchasedIndex;
+                           return static_cast<int>(std::count(bought.begin(), bought.end(), true));
+                       },
+                       3, 0}),
+    testing_support::CaseName());
 
 TEST_F(SaveManagerTest, TheWriterNeverEmitsWhatTheReaderRefuses) {
     // The largest purse, and a play time a hundred years long: both stay in

@@ -10,7 +10,9 @@
 #include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/lane_area.h"
 #include "battle_ui/level_manager_ui.h"
+#include "battle_ui/level_placeable_item_ui.h"
 #include "battle_ui/level_special_attack_button_ui.h"
+#include "core/level_product_data.h"
 #include "core/placeable_item_data.h"
 #include "core/special_attack_data.h"
 #include "core/unit_data.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/localized_text.h"
@@ -34,6 +37,10 @@
 #include <set>
 
 namespace {
+
+// The lanes' tint while a unit or an item waits for a lane.
+constexpr engine::Color kUnitLaneColor{0.887f, 1.0f, 0.0f, 0.25f};
+constexpr engine::Color kItemLaneColor{0.946f, 1.0f, 0.533f, 0.25f};
 
 class BattleHud : public battle_test::LevelFixture {
 protected:
@@ -103,6 +110,7 @@ TEST_F(BattleHud, TheChosenUnitTappedAgainIsDroppedAndAnotherMovesTheChoice) {
     EXPECT_EQ(level->SelectedUnit, level->GetUnit(0));
     EXPECT_TRUE(Shown("Lanes"));
     EXPECT_TRUE(ShineOn(0));
+    EXPECT_EQ(hud->_lanes[0]->GetComponent<engine::ui::Image>()->GetColor(), kUnitLaneColor);
     EXPECT_TRUE(UnitButton(0)->ShowsSelected());
 
     ASSERT_TRUE(Tap("HUD/UnitButton/0"));
@@ -120,9 +128,9 @@ TEST_F(BattleHud, TheChosenUnitTappedAgainIsDroppedAndAnotherMovesTheChoice) {
 }
 
 TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
+    game->PlaceableItems[0]->QuantityOwned = 2;
     Start();
     UnitsReady();
-    game->PlaceableItems[0]->QuantityOwned = 2;
     ASSERT_TRUE(Tap("HUD/UnitButton/0"));
     ASSERT_TRUE(Tap("HUD/ItemButton/0"));
     EXPECT_EQ(level->SelectedUnit, nullptr);
@@ -131,15 +139,21 @@ TEST_F(BattleHud, ChoosingAnItemDropsTheUnitChoiceAndShowsTheHint) {
     EXPECT_TRUE(Shown("HUD/Hint"));
     EXPECT_TRUE(Shown("Lanes"));
     const LaneArea* lane = hud->_lanes[0].Get();
-    EXPECT_EQ(lane->GetComponent<engine::ui::Image>()->GetColor(),
-              lane->_placeableItemSelectedColor);
+    EXPECT_EQ(lane->GetComponent<engine::ui::Image>()->GetColor(), kItemLaneColor);
 
     // Placed: one fewer, back to the default look, hint and lanes gone.
+    const LevelPlaceableItemUI* button = hud->_buttonsPlaceableItemUI[0].Get();
+    ASSERT_TRUE(button->ShowsSelected());
+    ASSERT_EQ(button->AmountText()->GetText(), "2");
     ASSERT_TRUE(Tap("Lanes/Lane/0"));
     EXPECT_EQ(game->PlaceableItems[0]->QuantityOwned, 1);
     EXPECT_EQ(level->SelectedPlaceableItem, nullptr);
     EXPECT_FALSE(Shown("HUD/Hint"));
     EXPECT_FALSE(Shown("Lanes"));
+    EXPECT_FALSE(button->ShowsSelected());
+    EXPECT_EQ(button->AmountText()->GetText(), "1");
+    RunSeconds(0.1);
+    EXPECT_GT(button->AmountText()->GetTransform().LocalScale().x, 1.0f) << "the count pulses";
 }
 
 TEST_F(BattleHud, AnItemOrAttackWithNoneOwnedOpensTheRunOutPopupAndBackClosesIt) {
@@ -249,6 +263,7 @@ TEST_F(BattleHud, ALostBattleShowsTheDefeatScreen) {
 }
 
 TEST_F(BattleHud, TheDrawerSlidesOpenAndShutAndAnOwnedAttackFires) {
+    game->SpecialAttacks[2]->QuantityOwned = 2;
     Start();
     auto* drawer = Find("HUD/SpecialButton")->GetComponent<engine::ui::RectTransform>();
     const float width = drawer->Size().x;
@@ -258,9 +273,11 @@ TEST_F(BattleHud, TheDrawerSlidesOpenAndShutAndAnOwnedAttackFires) {
     EXPECT_TRUE(hud->SpecialAttackContentEnabled());
     EXPECT_FLOAT_EQ(drawer->AnchoredPosition().x, 0.0f);
 
-    game->SpecialAttacks[2]->QuantityOwned = 2;
+    const LevelSpecialAttackButtonUI* button = hud->_levelSpecialAttackButtonsUI[2].Get();
+    ASSERT_EQ(button->AmountText()->GetText(), "2");
     ASSERT_TRUE(Tap("HUD/SpecialButton/2"));
     EXPECT_EQ(game->SpecialAttacks[2]->QuantityOwned, 1);
+    EXPECT_EQ(button->AmountText()->GetText(), "1");
     EXPECT_EQ(level->SpecialAttacksUsed(), 1);
     EXPECT_FALSE(Tap("HUD/SpecialButton/2")) << "in its cooldown";
     EXPECT_EQ(hud->CurrentPopup(), nullptr);
@@ -359,6 +376,54 @@ TEST_F(BattleHudAds, FreeCoinsOpenNoPopupHereButTheBalanceFollows) {
     EXPECT_EQ(hud->_regularCurrencyAmountText->GetText(),
               std::to_string(game->RegularCurrencyAmount()));
 }
+
+struct BoostAdCase {
+    const char* name;
+    AdManager::RewardType type;
+    int index;
+};
+
+class BattleHudBoostAd : public BattleHudAds, public ::testing::WithParamInterface<BoostAdCase> {
+protected:
+    LevelProductData& Product(const BoostAdCase& c) {
+        const auto i = static_cast<std::size_t>(c.index);
+        if (c.type == AdManager::RewardType::PlaceableItem) {
+            return *game->PlaceableItems[i];
+        }
+        return *game->SpecialAttacks[i];
+    }
+    engine::ui::Text* Amount(const BoostAdCase& c) {
+        const auto i = static_cast<std::size_t>(c.index);
+        if (c.type == AdManager::RewardType::PlaceableItem) {
+            return hud->_buttonsPlaceableItemUI[i]->AmountText();
+        }
+        return hud->_levelSpecialAttackButtonsUI[i]->AmountText();
+    }
+};
+
+// The battle's boost ad pays the prepared item; its button shows the new
+// count and the ad's popup shows what was won.
+TEST_P(BattleHudBoostAd, TheWonItemsButtonShowsTheNewCount) {
+    const BoostAdCase& c = GetParam();
+    Product(c).QuantityOwned = 1;
+    Start();
+    ASSERT_EQ(Amount(c)->GetText(), "1");
+    ads->SetAdReward(std::make_shared<AdManager::Reward>(c.type, c.index, 2));
+    hud->ShowRewardedAdLevelTimeBasedBoostClicked();
+    Step(2);
+    ASSERT_TRUE(network->Showing());
+    network->CloseAd();
+    Step(2);
+    EXPECT_EQ(Product(c).QuantityOwned, 3);
+    EXPECT_EQ(Amount(c)->GetText(), "3");
+    EXPECT_EQ(hud->CurrentPopup(), Find("Popup/AdWatched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleHud, BattleHudBoostAd,
+    ::testing::Values(BoostAdCase{"Barricade", AdManager::RewardType::PlaceableItem, 2},
+                      BoostAdCase{"Cannon", AdManager::RewardType::SpecialAttack, 1}),
+    testing_support::CaseName());
 
 TEST_F(BattleHud, AnAdThatCannotShowReplaysTheErrorToast) {
     Start();

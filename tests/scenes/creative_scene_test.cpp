@@ -249,6 +249,7 @@ TEST_F(CreativeEditor, RulesClampIntoTheirRangesAndLastOnlyWhenConfirmed) {
         {"", 2, 4.0f, 4.0f, 1, 3, 0.0f},
         {"0", 0, 1.0f, 0.0f, 1, 1, 2.0f},
         {"99999999999999999999", 4, 10.0f, 1.0f, 999, 5, 1.5f},
+        {"7", 3, 2.0f, 3.0f, 7, 4, 0.5f},
         {"25", 1, 7.0f, 2.0f, 25, 2, 1.0f},
     };
     for (const Case& c : cases) {

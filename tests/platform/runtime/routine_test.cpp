@@ -161,4 +161,68 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrameAfterTheWaitBegan) {
     EXPECT_EQ(done, 1);
 }
 
+// A wait begun during an Update is not over in that same frame, even when
+// its time or condition is already met: the routines run after the updates,
+// and a routine started there must not resume twice in one frame.
+enum class FirstWait { NextFrame, ZeroSeconds, ZeroRealSeconds, TrueCondition };
+
+struct StartedInUpdateCase {
+    const char* name;
+    FirstWait wait;
+};
+
+class StartsInUpdate final : public engine::Component {
+public:
+    FirstWait wait = FirstWait::NextFrame;
+    std::int64_t started = -1;
+    std::int64_t resumed = -1;
+
+    void Update() override {
+        if (started < 0) {
+            started = GetTime().FrameCount();
+            StartRoutine(Run());
+        }
+    }
+
+private:
+    Routine Run() {
+        switch (wait) {
+            case FirstWait::NextFrame:
+                co_await NextFrame{};
+                break;
+            case FirstWait::ZeroSeconds:
+                co_await WaitSeconds{0.0f};
+                break;
+            case FirstWait::ZeroRealSeconds:
+                co_await WaitRealSeconds{0.0f};
+                break;
+            case FirstWait::TrueCondition:
+                co_await WaitUntil{[] { return true; }};
+                break;
+        }
+        resumed = GetTime().FrameCount();
+    }
+};
+
+class RoutineStartedInUpdate : public RoutineTest,
+                               public ::testing::WithParamInterface<StartedInUpdateCase> {};
+
+TEST_P(RoutineStartedInUpdate, ResumesOnTheNextFrameNotTheSameOne) {
+    auto* starter = World().CreateEntity("Starter")->AddComponent<StartsInUpdate>();
+    starter->wait = GetParam().wait;
+    Step();
+    ASSERT_GE(starter->started, 0);
+    EXPECT_EQ(starter->resumed, -1) << "resumed in the frame it was started";
+    Step();
+    EXPECT_EQ(starter->resumed, starter->started + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routine, RoutineStartedInUpdate,
+    ::testing::Values(StartedInUpdateCase{"NextFrame", FirstWait::NextFrame},
+                      StartedInUpdateCase{"ZeroSeconds", FirstWait::ZeroSeconds},
+                      StartedInUpdateCase{"ZeroRealSeconds", FirstWait::ZeroRealSeconds},
+                      StartedInUpdateCase{"TrueCondition", FirstWait::TrueCondition}),
+    testing_support::CaseName());
+
 }  // namespace
