@@ -1,16 +1,24 @@
 // A battle's simulation held at a number of living units: real unit
 // templates (swordsmen against grunts, five lanes, made unkillable so the
 // count holds) walking, jamming, looking ahead and striking, one iteration
-// per 1/60 s frame with no drawing. The floor is raw Box2D with the same
-// bodies, the same fixed steps and one look-ahead ray per unit a frame.
-// Goals: <= 1.5x the floor at 100 units, <= 1.2x at 500.
+// per 1/60 s frame with no drawing. The floor is raw Box2D doing the same
+// physics work: the same bodies, sizes, damping, speeds and fixed steps,
+// the two border sensors, and rays at the rate the units cast them (every
+// frame while walking, then only near the end of each swing and once per
+// strike while fighting), so the ratio is what our layer and the unit
+// components cost over the physics. Goals: <= 1.2x the floor at 100 and
+// 500 units.
 #include "battle/battle_content.h"
 #include "battle/health.h"
+#include "battle/movement.h"
+#include "battle/range.h"
 #include "battle/unit_base_manager.h"
 #include "core/catalogue_loader.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
@@ -18,9 +26,12 @@
 #include "platform/runtime/entity_template.h"
 #include "platform/runtime/world.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -88,10 +99,23 @@ public:
             unit->Health()->SetCurrentHealth(1e12f);
             if (boxSize.x == 0.0f) {
                 boxSize = e->GetComponent<engine::BoxCollider2D>()->Size();
+                const Range* range = e->GetComponent<Range>();
+                rayLength = range->Distance();
+                rayOffset = std::fabs(range->Offset().x);
+                speed = e->GetComponent<Movement>()->MoveSpeed();
+                damping = e->GetComponent<engine::Rigidbody2D>()->LinearDamping();
             }
         }
         for (int i = 0; i < kWarmFrames; ++i) {
             world.Step(kFrame);
+        }
+        for (const UnitBaseManager* unit : world.FindAll<UnitBaseManager>()) {
+            const auto* animator = unit->GetEntity().GetComponentInChildren<engine::Animator>();
+            if (unit->currentState == UnitBaseManager::DefaultAttackState() &&
+                animator != nullptr && animator->CurrentStateLength() > 0.0f) {
+                swingSeconds = animator->CurrentStateLength();
+                break;
+            }
         }
     }
 
@@ -99,6 +123,12 @@ public:
     engine::World world;
     std::unique_ptr<ContentCatalogue> catalogue;
     engine::Vec2 boxSize;
+    // What the floor copies from the real units.
+    float rayLength = 0.5f;
+    float rayOffset = 0.0f;
+    float speed = 0.6f;
+    float damping = 0.0f;
+    float swingSeconds = 1.0f;
 };
 
 void BM_Battle(benchmark::State& state) {
@@ -107,6 +137,8 @@ void BM_Battle(benchmark::State& state) {
         battle.world.Step(kFrame);
     }
     state.counters["living"] = static_cast<double>(battle.world.FindAll<UnitBaseManager>().size());
+    state.counters["contacts"] =
+        static_cast<double>(engine::PhysicsWorld::Find(battle.world)->ContactCount());
 }
 
 // Nearest fixture of the other side along a ray, as the look-ahead wants it.
@@ -130,19 +162,26 @@ private:
 
 void BM_RawBox2DFloor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const engine::Vec2 size = BattleSimulation(1).boxSize;
+    const BattleSimulation probe(1);
+    const engine::Vec2 size = probe.boxSize;
+    const int swingFrames = std::max(1, static_cast<int>(std::lround(probe.swingSeconds * 60.0f)));
+    // A unit looks again only in the last tenth of its swing, as the units do.
+    const int lookFrom = static_cast<int>(static_cast<float>(swingFrames) * 0.9f);
     b2World world(b2Vec2(0.0f, 0.0f));
     struct Body {
         b2Body* body;
         float direction;
         std::uint16_t enemies;
+        int swing;  // frames into the current swing; -1 while walking
     };
     std::vector<Body> bodies;
+    float halfField = 0.0f;
     for (const Spawn& s : Layout(count)) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
         def.allowSleep = false;
+        def.linearDamping = probe.damping;
         def.position.Set(s.x, s.y);
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape box;
@@ -152,38 +191,78 @@ void BM_RawBox2DFloor(benchmark::State& state) {
         fixture.density = 1.0f;
         // Units of one side pass through each other.
         fixture.filter.categoryBits = s.player ? 0x2 : 0x4;
-        fixture.filter.maskBits = s.player ? 0x4 : 0x2;
+        fixture.filter.maskBits = s.player ? 0x4 | 0x8 : 0x2 | 0x8;
         body->CreateFixture(&fixture);
         bodies.push_back(
-            {body, s.player ? 1.0f : -1.0f, static_cast<std::uint16_t>(s.player ? 0x4 : 0x2)});
+            {body, s.player ? 1.0f : -1.0f, static_cast<std::uint16_t>(s.player ? 0x4 : 0x2), -1});
+        halfField = std::max(halfField, std::fabs(s.x));
+    }
+    // The two borders: tall sensors beyond each end of the lanes.
+    for (const float side : {-1.0f, 1.0f}) {
+        b2BodyDef def;
+        def.position.Set(side * (halfField + 2.0f), 0.0f);
+        b2Body* border = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 7.5f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.isSensor = true;
+        fixture.filter.categoryBits = 0x8;
+        fixture.filter.maskBits = side < 0.0f ? 0x4 : 0x2;
+        border->CreateFixture(&fixture);
     }
     double accumulator = 0.0;
-    std::int64_t hits = 0;
+    std::int64_t rays = 0;
+    std::int64_t frames = 0;
+    auto look = [&](const Body& b) {
+        const b2Vec2 from = b.body->GetPosition() + b2Vec2(b.direction * probe.rayOffset, 0.0f);
+        NearestOfCategory nearest(b.enemies);
+        world.RayCast(&nearest, from, from + b2Vec2(b.direction * probe.rayLength, 0.0f));
+        ++rays;
+        return nearest.best <= 1.0f;
+    };
     auto frame = [&] {
         accumulator += kFrame;
         while (accumulator >= kStep) {
             accumulator -= kStep;
             world.Step(kStep, 8, 3);
         }
-        for (const Body& b : bodies) {
-            b.body->SetLinearVelocity(b2Vec2(b.direction * 0.6f, 0.0f));
-            const b2Vec2 from = b.body->GetPosition() + b2Vec2(b.direction * size.x * 0.5f, 0.0f);
-            NearestOfCategory nearest(b.enemies);
-            world.RayCast(&nearest, from, from + b2Vec2(b.direction * 0.5f, 0.0f));
-            hits += nearest.best <= 1.0f ? 1 : 0;
+        for (Body& b : bodies) {
+            if (b.swing < 0) {
+                b.body->SetLinearVelocity(b2Vec2(b.direction * probe.speed, 0.0f));
+                if (look(b)) {
+                    b.swing = 0;
+                }
+                continue;
+            }
+            b.swing = (b.swing + 1) % swingFrames;
+            if (b.swing == swingFrames / 2) {
+                (void)look(b);  // the strike
+            }
+            if (b.swing >= lookFrom && !look(b)) {
+                b.swing = -1;
+            }
         }
+        ++frames;
     };
     for (int i = 0; i < kWarmFrames; ++i) {
         frame();
     }
+    rays = 0;
+    frames = 0;
     for (auto _ : state) {
         frame();
     }
-    benchmark::DoNotOptimize(hits);
+    state.counters["rays_per_unit_frame"] =
+        frames > 0 ? static_cast<double>(rays) / static_cast<double>(frames * count) : 0.0;
+    state.counters["contacts"] = static_cast<double>(world.GetContactCount());
 }
 
 }  // namespace
 
-BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"BM_Battle", "BM_RawBox2DFloor"}});
+}

@@ -652,6 +652,10 @@ std::size_t PhysicsWorld::BodyCount() const {
     return _impl->liveBodies;
 }
 
+std::size_t PhysicsWorld::ContactCount() const {
+    return static_cast<std::size_t>(_impl->world.GetContactCount());
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
                                    std::uint32_t layerMask) const {
     const float length = direction.Length();
