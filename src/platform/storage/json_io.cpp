@@ -166,10 +166,9 @@ private:
             if (index > 0) {
                 out += ',';
             }
-            const std::size_t mark = _path.size();
-            _path = ChildPath(_path, index);
+            _steps.push_back({nullptr, index});
             const bool ok = Value(element, depth);
-            _path.resize(mark);
+            _steps.pop_back();
             if (!ok) {
                 return false;
             }
@@ -187,14 +186,13 @@ private:
                 out += ',';
             }
             first = false;
-            const std::size_t mark = _path.size();
-            _path = ChildPath(_path, key);
+            _steps.push_back({&key, 0});
             bool ok = String(key);
             if (ok) {
                 out += ':';
                 ok = Value(member, depth);
             }
-            _path.resize(mark);
+            _steps.pop_back();
             if (!ok) {
                 return false;
             }
@@ -205,13 +203,24 @@ private:
 
     bool Fail(std::string_view message) {
         if (error.empty()) {
-            error = "cannot write JSON at " + std::string(DisplayPath(_path)) + ": " +
+            // The path is spelled out only here: writing a document builds none.
+            std::string path;
+            for (const Step& step : _steps) {
+                path =
+                    step.key != nullptr ? ChildPath(path, *step.key) : ChildPath(path, step.index);
+            }
+            error = "cannot write JSON at " + std::string(DisplayPath(path)) + ": " +
                     std::string(message);
         }
         return false;
     }
 
-    std::string _path;  // of the value being written
+    // The members and elements around the value being written, outermost first.
+    struct Step {
+        const std::string* key;  // null for an array element
+        std::size_t index;
+    };
+    std::vector<Step> _steps;
 };
 
 }  // namespace
