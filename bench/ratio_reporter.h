@@ -1,7 +1,8 @@
 // Prints, after the usual table, each benchmark's time as a multiple of
-// its floor: a run named "BM_X/N" is divided by "BM_Floor/N" for every pair
-// given. Used by the benchmarks whose goal is a ratio to a floor measured in
-// the same run.
+// its floor: for a pair of names without arguments, a run "BM_X/N" is
+// divided by "BM_Floor/N"; a pair of full names ("BM_X/1000", "BM_X/500")
+// divides just those. Used by the benchmarks whose goal is a ratio to a
+// floor measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@ public:
             const std::string base = name.substr(0, slash);
             const std::string arg = slash == std::string::npos ? "" : name.substr(slash);
             _times[base][arg] = run.GetAdjustedRealTime();
+            _byName[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -32,6 +34,13 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [measured, floor] : _pairs) {
+            if (measured.find('/') != std::string::npos) {
+                if (_byName.count(measured) != 0 && _byName[floor] > 0.0) {
+                    std::printf("ratio %s / %s = %.2fx\n", measured.c_str(), floor.c_str(),
+                                _byName[measured] / _byName[floor]);
+                }
+                continue;
+            }
             for (const auto& [arg, time] : _times[measured]) {
                 const auto it = _times[floor].find(arg);
                 if (it != _times[floor].end() && it->second > 0.0) {
@@ -45,6 +54,7 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> _pairs;
     std::map<std::string, std::map<std::string, double>> _times;
+    std::map<std::string, double> _byName;
 };
 
 // Runs the benchmarks of this program and prints the ratios.

@@ -652,8 +652,12 @@ std::size_t PhysicsWorld::BodyCount() const {
     return _impl->liveBodies;
 }
 
-std::size_t PhysicsWorld::ContactCount() const {
-    return static_cast<std::size_t>(_impl->world.GetContactCount());
+std::size_t PhysicsWorld::TouchingContactCount() const {
+    std::size_t touching = 0;
+    for (const b2Contact* c = _impl->world.GetContactList(); c != nullptr; c = c->GetNext()) {
+        touching += c->IsTouching() ? 1 : 0;
+    }
+    return touching;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,

@@ -59,8 +59,8 @@ public:
     void SyncTransforms();
     std::int64_t StepCount() const { return _stepCount; }
     std::size_t BodyCount() const;
-    // Touching and non-touching pairs the physics keeps, for benchmarks.
-    std::size_t ContactCount() const;
+    // Pairs of shapes touching now (sensors included), for benchmarks.
+    std::size_t TouchingContactCount() const;
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
                          std::uint32_t layerMask = kAllLayers) const;
