@@ -109,54 +109,7 @@ private:
     }
 
     bool String(std::string_view text) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += '"';
-        for (std::size_t i = 0; i < text.size();) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x80) {
-                const std::size_t length = Utf8SequenceLength(text, i);
-                if (length == 0) {
-                    return Fail("the string is not valid UTF-8");
-                }
-                out.append(text.substr(i, length));
-                i += length;
-                continue;
-            }
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\b':
-                    out += "\\b";
-                    break;
-                case '\f':
-                    out += "\\f";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out += kHex[c >> 4];
-                        out += kHex[c & 0x0f];
-                    } else {
-                        out += static_cast<char>(c);
-                    }
-            }
-            ++i;
-        }
-        out += '"';
-        return true;
+        return AppendString(out, text) || Fail("the string is not valid UTF-8");
     }
 
     bool Array(const nlohmann::ordered_json& value, int depth) {
@@ -224,6 +177,68 @@ private:
 };
 
 }  // namespace
+
+bool AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of plain characters go in at once.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto c = static_cast<unsigned char>(text[plain]);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+                break;
+            }
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size()) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) {
+                return false;
+            }
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0x0f];
+        }
+        ++i;
+    }
+    out += '"';
+    return true;
+}
 
 bool FitsFloat(double value) {
     // From FLT_MAX plus half its ulp up, doubles round to infinity as floats.
