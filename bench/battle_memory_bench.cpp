@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -77,6 +79,8 @@ void BM_BattlesInOneProcess(benchmark::State& state) {
     GameManager& manager = game->Game();
     double at100 = 0.0;
     double last = 0.0;
+    std::int64_t frames = 0;
+    int decided = 0;
     for (auto _ : state) {
         for (int b = 1; b <= battles; ++b) {
             FactionData* faction = manager.Factions[kFaction];
@@ -90,7 +94,9 @@ void BM_BattlesInOneProcess(benchmark::State& state) {
             for (int f = 0; f < kMostFrames && tracker != nullptr && !tracker->BattleDecided();
                  ++f) {
                 world.Step(kFrame);
+                ++frames;
             }
+            decided += tracker != nullptr && tracker->BattleDecided() ? 1 : 0;
             if (b == 100) {
                 at100 = ResidentMegabytes();
             }
@@ -100,6 +106,9 @@ void BM_BattlesInOneProcess(benchmark::State& state) {
     state.counters["rss_mb_at_100"] = at100;
     state.counters["rss_mb_at_last"] = last;
     state.counters["growth_mb"] = last - at100;
+    state.counters["decided"] = decided;
+    state.counters["frames_per_battle"] =
+        static_cast<double>(frames) / static_cast<double>(std::max(1, battles));
 }
 
 }  // namespace
