@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
+#include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
 #include "platform/physics/physics_layers.h"
@@ -55,11 +56,15 @@ double ResidentMegabytes() {
 void BM_BattlesInOneProcess(benchmark::State& state) {
     const int battles = static_cast<int>(state.range(0));
     const std::string content = GAME_CONTENT_DIR;
+    // A bench has no ad network, store or save backend; the game says so each build.
+    engine::Log().set_level(spdlog::level::off);
     engine::NullRenderBackend backend{{1920, 1080}};
     engine::World world(engine::WorldOptions{7, 0.02f});
     engine::PhysicsWorld::Install(world);
     (void)engine::LoadPhysicsLayers(world, content + "/physics/layers.json");
-    world.AddService(std::make_unique<engine::SpriteLibrary>(backend));
+    engine::SpriteLibraryOptions art;
+    art.baseFolder = content + "/art";
+    world.AddService(std::make_unique<engine::SpriteLibrary>(backend, art));
     engine::RenderSystemOptions drawing;
     drawing.renderEachFrame = false;
     engine::RenderSystem::Attach(world, backend, drawing);

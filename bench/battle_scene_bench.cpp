@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
+#include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
 #include "platform/physics/physics_layers.h"
@@ -37,9 +38,13 @@ class SceneBattle {
 public:
     explicit SceneBattle(int units) : world(engine::WorldOptions{7, kStep}) {
         const std::string content = GAME_CONTENT_DIR;
+        // A bench has no ad network, store or save backend; the game says so each build.
+        engine::Log().set_level(spdlog::level::off);
         engine::PhysicsWorld::Install(world);
         (void)engine::LoadPhysicsLayers(world, content + "/physics/layers.json");
-        world.AddService(std::make_unique<engine::SpriteLibrary>(backend));
+        engine::SpriteLibraryOptions art;
+        art.baseFolder = content + "/art";
+        world.AddService(std::make_unique<engine::SpriteLibrary>(backend, art));
         engine::RenderSystemOptions drawing;
         drawing.renderEachFrame = false;
         engine::RenderSystem::Attach(world, backend, drawing);
