@@ -80,6 +80,14 @@ void BM_JammedLane(benchmark::State& state) {
     for (auto _ : state) {
         battle.world.Step(kFrame);
     }
+    state.counters["touching"] =
+        static_cast<double>(engine::PhysicsWorld::Find(battle.world)->TouchingContactCount());
+}
+
+// The floor of the same jam: the physics alone grows with the pairs that touch.
+void BM_JammedLaneFloor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    RunFloor(state, count, BattleSimulation(count, 1, true).figures, 1, true);
 }
 
 }  // namespace
@@ -87,9 +95,12 @@ void BM_JammedLane(benchmark::State& state) {
 BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JammedLane)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JammedLaneFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return RunWithRatios(
-        argc, argv,
-        {{"BM_Battle", "BM_RawBox2DFloor"}, {"BM_JammedLane/1000", "BM_JammedLane/500"}});
+    return RunWithRatios(argc, argv,
+                         {{"BM_Battle", "BM_RawBox2DFloor"},
+                          {"BM_JammedLane/1000", "BM_JammedLane/500"},
+                          {"BM_JammedLaneFloor/1000", "BM_JammedLaneFloor/500"},
+                          {"BM_JammedLane", "BM_JammedLaneFloor"}});
 }
