@@ -35,9 +35,14 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [measured, floor] : _pairs) {
             if (measured.find('/') != std::string::npos) {
-                if (_byName.count(measured) != 0 && _byName[floor] > 0.0) {
-                    std::printf("ratio %s / %s = %.2fx\n", measured.c_str(), floor.c_str(),
-                                _byName[measured] / _byName[floor]);
+                // With repetitions, the medians are compared too.
+                for (const std::string suffix : {"", "_median"}) {
+                    const std::string a = measured + suffix;
+                    const std::string b = floor + suffix;
+                    if (_byName.count(a) != 0 && _byName[b] > 0.0) {
+                        std::printf("ratio %s / %s = %.2fx\n", a.c_str(), b.c_str(),
+                                    _byName[a] / _byName[b]);
+                    }
                 }
                 continue;
             }
