@@ -109,7 +109,10 @@ void BM_Plain300Rectangles(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain300Rectangles)->Unit(benchmark::kMillisecond);
 
-// A full-screen backdrop alone on an empty frame: range 1 blurs, 0 dims.
+// A full-screen backdrop alone on an empty frame: range 0 dims; 1 keeps a
+// popup open, so the blur made on its first frame is reused; 2 blurs afresh
+// every frame (its radius changes), which is what the frame a popup opens
+// on costs.
 void BM_BlurBackdropFullScreen(benchmark::State& state) {
     auto backend = Backend();
     engine::World world;
@@ -123,12 +126,16 @@ void BM_BlurBackdropFullScreen(benchmark::State& state) {
     canvas->AddComponent<ui::Canvas>();
     engine::Entity* e = world.CreateEntity("Backdrop", canvas);
     e->AddComponent<ui::RectTransform>()->Stretch();
-    e->AddComponent<ui::BlurBackdrop>();
+    auto* backdrop = e->AddComponent<ui::BlurBackdrop>();
+    const bool reblur = state.range(0) == 2;
     for (auto _ : state) {
+        if (reblur) {
+            backdrop->SetBlurRadius(backdrop->BlurRadius() == 24.0f ? 25.0f : 24.0f);
+        }
         render->RenderFrame();
     }
 }
-BENCHMARK(BM_BlurBackdropFullScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurBackdropFullScreen)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

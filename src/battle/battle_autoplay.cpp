@@ -130,6 +130,15 @@ void BattleAutoplay::Fire(int attack) {
 }
 
 bool BattleAutoplay::UseConsumable() {
+    // Without anything to use there is no need to look at the field.
+    const bool ownsAny =
+        Owns(static_cast<int>(Item::MountedCrossbow)) || Owns(static_cast<int>(Item::Barricade)) ||
+        Owns(static_cast<int>(Item::Bomb)) || OwnsAttack(static_cast<int>(Attack::Cannon)) ||
+        OwnsAttack(static_cast<int>(Attack::FreezeStrike)) ||
+        OwnsAttack(static_cast<int>(Attack::Charge));
+    if (!ownsAny) {
+        return false;
+    }
     LevelManager* level = _levelManager.Get();
     const std::vector<UnitBaseManager*> enemies = level->GetAllEnemies();
     if (enemies.empty()) {

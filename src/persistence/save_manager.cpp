@@ -15,11 +15,13 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/json_io.h"
 #include "platform/storage/json_reader.h"
+#include "platform/storage/json_text_writer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -112,6 +114,162 @@ Json ToJson(const SaveManager::SaveData& data) {
     }
     root["arenaLevelReached"] = data.arenaLevelReached;
     return root;
+}
+
+// The same document as ToJson, written straight to text. A map holding an
+// index twice would become an object naming a member twice, which the
+// reader refuses; ToJson keeps one, so such data goes through it.
+template <typename T>
+bool HasRepeatedIndex(const SaveManager::IndexMap<T>& map) {
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (map[i].first == map[j].first) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool WritesStraight(const SaveManager::SaveData& data) {
+    if (HasRepeatedIndex(data.Factions)) {
+        return false;
+    }
+    for (const auto& [index, faction] : data.Factions) {
+        if (HasRepeatedIndex(faction.Levels) || HasRepeatedIndex(faction.Units)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteNullableString(engine::json::JsonTextWriter& out, const std::optional<std::string>& v) {
+    if (v) {
+        out.String(*v);
+    } else {
+        out.Null();
+    }
+}
+
+template <typename T>
+void WriteNullableArray(engine::json::JsonTextWriter& out, const std::optional<std::vector<T>>& v) {
+    if (!v) {
+        out.Null();
+        return;
+    }
+    out.BeginArray();
+    for (const T& element : *v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            out.Bool(element);
+        } else {
+            out.Int(element);
+        }
+    }
+    out.EndArray();
+}
+
+void WriteIndexKey(engine::json::JsonTextWriter& out, int index) {
+    char text[16];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, index);
+    out.Key(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void WriteText(engine::json::JsonTextWriter& out, const SaveManager::SaveData& data) {
+    out.BeginObject();
+    out.Key("TotalPlaytime");
+    out.Float(data.TotalPlaytime);
+    out.Key("SpecialCurrencyAmount");
+    out.Int(data.SpecialCurrencyAmount);
+    out.Key("RegularCurrencyAmount");
+    out.Int(data.RegularCurrencyAmount);
+    out.Key("Factions");
+    out.BeginObject();
+    for (const auto& [index, faction] : data.Factions) {
+        WriteIndexKey(out, index);
+        out.BeginObject();
+        out.Key("FactionName");
+        WriteNullableString(out, faction.FactionName);
+        out.Key("Levels");
+        out.BeginObject();
+        for (const auto& [levelIndex, level] : faction.Levels) {
+            WriteIndexKey(out, levelIndex);
+            out.BeginObject();
+            out.Key("LevelName");
+            WriteNullableString(out, level.LevelName);
+            out.Key("StarsCollected");
+            out.Int(level.StarsCollected);
+            out.EndObject();
+        }
+        out.EndObject();
+        out.Key("Units");
+        out.BeginObject();
+        for (const auto& [unitIndex, unit] : faction.Units) {
+            WriteIndexKey(out, unitIndex);
+            out.BeginObject();
+            out.Key("UnitName");
+            WriteNullableString(out, unit.UnitName);
+            out.Key("CurrentStatus");
+            out.Int(unit.CurrentStatus);
+            out.Key("CurrentLevel");
+            out.Int(unit.CurrentLevel);
+            out.EndObject();
+        }
+        out.EndObject();
+        out.EndObject();
+    }
+    out.EndObject();
+    out.Key("PlaceableItemsAmount");
+    WriteNullableArray(out, data.PlaceableItemsAmount);
+    out.Key("SpecialAttacksAmount");
+    WriteNullableArray(out, data.SpecialAttacksAmount);
+    out.Key("StarRewardsClaimed");
+    WriteNullableArray(out, data.StarRewardsClaimed);
+    out.Key("DailyDealSaveData");
+    if (const auto& deal = data.DailyDealSaveData) {
+        out.BeginObject();
+        out.Key("PurchasedIndex");
+        WriteNullableArray(out, deal->PurchasedIndex);
+        out.Key("DatePurchased");
+        out.String(deal->DatePurchased.ToIso8601());
+        out.EndObject();
+    } else {
+        out.Null();
+    }
+    out.Key("FreeCoinsSaveData");
+    if (const auto& coins = data.FreeCoinsSaveData) {
+        out.BeginObject();
+        out.Key("AdsWatched");
+        out.Int(coins->AdsWatched);
+        out.Key("DateWatched");
+        out.String(coins->DateWatched.ToIso8601());
+        out.EndObject();
+    } else {
+        out.Null();
+    }
+    out.Key("DailyRewardSaveData");
+    if (const auto& reward = data.DailyRewardSaveData) {
+        out.BeginObject();
+        out.Key("Claimed");
+        out.Bool(reward->Claimed);
+        out.Key("DateClaimed");
+        out.String(reward->DateClaimed.ToIso8601());
+        out.EndObject();
+    } else {
+        out.Null();
+    }
+    out.Key("StoreTransactionIDs");
+    if (const auto& ids = data.StoreTransactionIDs) {
+        out.BeginArray();
+        for (const std::string& id : *ids) {
+            out.String(id);
+        }
+        out.EndArray();
+    } else {
+        out.Null();
+    }
+    out.Key("arenaLevelReached");
+    out.Int(data.arenaLevelReached);
+    out.EndObject();
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -544,6 +702,14 @@ void SaveManager::Load(std::string_view json) {
 }
 
 std::optional<std::string> SaveManager::ConvertToJson(const SaveData& saveData) {
+    if (WritesStraight(saveData)) {
+        engine::json::JsonTextWriter out;
+        WriteText(out, saveData);
+        if (out.Ok()) {
+            return out.Take();
+        }
+    }
+    // Through the tree, which names the value it cannot write.
     engine::json::DumpResult result = engine::json::Dump(ToJson(saveData));
     if (!result.ok) {
         engine::Log().error("{}{}", kPrefix, result.error);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -113,9 +114,28 @@ TEST(SaveTextForm, UtcTimesComeFromTheSystemClock) {
 }
 
 TEST(SaveTextForm, UnwritableValuesFailWithoutText) {
+    SaveManager::SaveData infinite;
+    infinite.TotalPlaytime = std::numeric_limits<float>::infinity();
+    SaveManager::SaveData badName;
+    badName.Factions.emplace_back(0, SaveManager::FactionSaveData("\xc3("));
+    SaveManager::SaveData badId;
+    badId.StoreTransactionIDs->push_back("id\xff");
+    for (const SaveManager::SaveData* data : {&infinite, &badName, &badId}) {
+        EXPECT_FALSE(SaveManager::ConvertToJson(*data).has_value());
+    }
+}
+
+TEST(SaveTextForm, AnIndexGivenTwiceIsWrittenOnceSoTheDocumentReadsBack) {
     SaveManager::SaveData data;
-    data.TotalPlaytime = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(SaveManager::ConvertToJson(data).has_value());
+    SaveManager::FactionSaveData humans("Humans");
+    humans.Levels.emplace_back(4, SaveManager::LevelSaveData("first", 1));
+    humans.Levels.emplace_back(4, SaveManager::LevelSaveData("second", 2));
+    data.Factions.emplace_back(0, humans);
+    const std::string text = SaveManager::ConvertToJson(data).value();
+    EXPECT_NE(text.find(R"("Levels":{"4":{"LevelName":"second","StarsCollected":2}})"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(SaveManager::ConvertToSaveData(text), nullptr);
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     world.AddService(std::make_unique<SpriteLibrary>(*platform.backend, so));
 
     AudioSystem::Install(world,
-                         headless ? std::make_unique<NullAudioBackend>() : OpenAudioBackend());
+                         headless ? std::make_unique<NullAudioBackend>(0) : OpenAudioBackend());
     world.AddService<Device>(std::make_unique<DesktopDevice>());
 
     std::string dataError;

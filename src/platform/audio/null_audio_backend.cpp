@@ -11,8 +11,14 @@ std::shared_ptr<const BackendSound> NullAudioBackend::Prepare(const AudioClip&, 
 
 BackendVoice NullAudioBackend::Start(const BackendSound&, const VoiceStart& start) {
     const BackendVoice voice = _next++;
-    _plays.push_back({start.clip != nullptr ? start.clip->Name() : std::string(), start.volume,
-                      start.pitch, start.loop, start.time, voice});
+    ++_playCount;
+    if (_playHistory > 0) {
+        if (_plays.size() >= _playHistory) {
+            _plays.erase(_plays.begin());
+        }
+        _plays.push_back({start.clip != nullptr ? start.clip->Name() : std::string(), start.volume,
+                          start.pitch, start.loop, start.time, voice});
+    }
     _volumes[voice] = start.volume;
     return voice;
 }

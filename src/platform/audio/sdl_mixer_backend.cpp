@@ -228,7 +228,7 @@ std::unique_ptr<AudioBackend> OpenAudioBackend() {
         return mixer;
     }
     Log().info("Audio: no audio device ({}); the game plays silently", error);
-    return std::make_unique<NullAudioBackend>();
+    return std::make_unique<NullAudioBackend>(0);
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -153,6 +156,57 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     std::vector<TriggerEvent> events;
     bool delivering = false;
 
+    // Rays look only at the layers they want: each layer's shapes are kept
+    // in a tree of their own, brought up to date before a ray after any
+    // step, move or change of shapes (in body order, so the trees are the
+    // same every run), so a unit's look-ahead never walks the units of its
+    // own side stacked where it stands.
+    struct Mirrored {
+        int layer;
+        std::int32_t proxy;
+    };
+    std::array<std::unique_ptr<b2DynamicTree>, LayerCollisionMatrix::kLayerCount> layerTrees;
+    std::unordered_map<b2Fixture*, Mirrored> mirrored;
+    std::uint64_t edits = 1;
+    std::uint64_t mirroredEdits = 0;
+
+    void RefreshLayerTrees() {
+        if (mirroredEdits == edits) {
+            return;
+        }
+        mirroredEdits = edits;
+        for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+            for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                const int layer = ColliderOf(f)->_layer;
+                const b2AABB& box = f->GetAABB(0);
+                auto [it, added] = mirrored.try_emplace(f, Mirrored{layer, -1});
+                Mirrored& m = it->second;
+                if (!added && m.layer != layer) {
+                    layerTrees[static_cast<std::size_t>(m.layer)]->DestroyProxy(m.proxy);
+                    m.proxy = -1;
+                    m.layer = layer;
+                }
+                auto& tree = layerTrees[static_cast<std::size_t>(layer)];
+                if (tree == nullptr) {
+                    tree = std::make_unique<b2DynamicTree>();
+                }
+                if (m.proxy < 0) {
+                    m.proxy = tree->CreateProxy(box, f);
+                } else {
+                    tree->MoveProxy(m.proxy, box, b2Vec2(0.0f, 0.0f));
+                }
+            }
+        }
+    }
+
+    // Before a fixture goes: its address may come back as another's.
+    void ForgetMirrored(b2Fixture* f) {
+        if (auto it = mirrored.find(f); it != mirrored.end()) {
+            layerTrees[static_cast<std::size_t>(it->second.layer)]->DestroyProxy(it->second.proxy);
+            mirrored.erase(it);
+        }
+    }
+
     // --- Box2D callbacks: only record, never call Box2D or game code ----
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -286,6 +340,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         def.density = 1.0f;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         c._fixture = r.body->CreateFixture(&def);
+        ++edits;
         c._bodyIndex = index;
         c._syncedChange = c.GetTransform().ChangeCount();
         r.colliders.push_back(&c);
@@ -315,7 +370,9 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         BodyRecord& r = Record(index);
         // Box2D ends the fixture's contacts right here; the exits it queues
         // find their pairs already told (or dropped) and are skipped.
+        ForgetMirrored(FixtureOf(c._fixture));
         r.body->DestroyFixture(FixtureOf(c._fixture));
+        ++edits;
         std::erase(r.colliders, &c);
         c._fixture = nullptr;
         c._bodyIndex = -1;
@@ -434,6 +491,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     // --- transforms ----------------------------------------------------
 
     void SyncIn() {
+        ++edits;
         for (BodyRecord& r : bodies) {
             if (r.body == nullptr) {
                 continue;
@@ -505,7 +563,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     // --- queries -------------------------------------------------------
 
     struct RayQuery {
-        const b2BroadPhase* broadPhase;
+        const b2DynamicTree* tree;  // of one layer; user data are fixtures
         std::uint32_t mask;
         bool hitTriggers;
         bool startInside;
@@ -517,14 +575,12 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         // Called by the broad phase for each fixture box the ray crosses, in
         // no useful order; returning a fraction clips the ray to it.
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
-            const auto* proxy =
-                static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* f = proxy->fixture;
+            b2Fixture* f = static_cast<b2Fixture*>(tree->GetUserData(proxyId));
             if ((f->IsSensor() && !hitTriggers) || !InMask(mask, ColliderOf(f)->_layer)) {
                 return -1.0f;
             }
             b2RayCastOutput out;
-            if (f->RayCast(&out, input, proxy->childIndex)) {
+            if (f->RayCast(&out, input, 0)) {
                 if (best == nullptr || out.fraction < fraction) {
                     best = f;
                     fraction = out.fraction;
@@ -628,6 +684,7 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 
 void PhysicsWorld::SetLayers(const LayerCollisionMatrix& layers) {
     _layers = layers;
+    ++_impl->edits;
     for (Impl::BodyRecord& r : _impl->bodies) {
         for (Collider2D* c : r.colliders) {
             FixtureOf(c->_fixture)->Refilter();
@@ -639,6 +696,7 @@ void PhysicsWorld::Step(float seconds) {
     GAME_ASSERT(!_impl->world.IsLocked(), "the physics world is stepped from inside a step");
     _impl->SyncIn();
     _impl->world.Step(seconds, _settings.velocityIterations, _settings.positionIterations);
+    ++_impl->edits;
     ++_stepCount;
     _impl->WriteBack();
     _impl->Deliver();
@@ -650,6 +708,14 @@ void PhysicsWorld::SyncTransforms() {
 
 std::size_t PhysicsWorld::BodyCount() const {
     return _impl->liveBodies;
+}
+
+std::size_t PhysicsWorld::TouchingContactCount() const {
+    std::size_t touching = 0;
+    for (const b2Contact* c = _impl->world.GetContactList(); c != nullptr; c = c->GetNext()) {
+        touching += c->IsTouching() ? 1 : 0;
+    }
+    return touching;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
@@ -664,10 +730,24 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     input.p1 = {origin.x, origin.y};
     input.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
     input.maxFraction = 1.0f;
-    Impl::RayQuery query{&_impl->world.GetContactManager().m_broadPhase, layerMask,
-                         _settings.queriesHitTriggers, _settings.queriesStartInColliders};
+    _impl->RefreshLayerTrees();
+    Impl::RayQuery query{nullptr, layerMask, _settings.queriesHitTriggers,
+                         _settings.queriesStartInColliders};
     query.reverse = {-dir.x, -dir.y};
-    query.broadPhase->RayCast(&query, input);
+    for (int layer = 0; layer < LayerCollisionMatrix::kLayerCount; ++layer) {
+        const b2DynamicTree* tree = _impl->layerTrees[static_cast<std::size_t>(layer)].get();
+        if (tree == nullptr || !InMask(layerMask, layer)) {
+            continue;
+        }
+        query.tree = tree;
+        tree->RayCast(&query, input);
+        if (query.best != nullptr) {
+            if (query.fraction == 0.0f) {
+                break;  // starts inside: nothing is nearer
+            }
+            input.maxFraction = query.fraction;
+        }
+    }
     if (query.best == nullptr) {
         return {};
     }
@@ -741,6 +821,7 @@ void PhysicsWorld::ColliderChanged(Collider2D& collider, bool rebuild) {
     Impl::BodyRecord& r = _impl->Record(collider._bodyIndex);
     _impl->Reshape(collider, r.body->GetTransform());
     r.body->SetTransform(r.body->GetPosition(), r.body->GetAngle());
+    ++_impl->edits;
     if (r.rigidbody != nullptr) {
         r.rigidbody->ApplyMass();
     }
@@ -780,6 +861,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D& body) {
     }
     // Box2D ends the body's contacts here; the exits are queued and told below.
     _impl->Record(body._bodyIndex).body->SetType(TypeOf(body._bodyType));
+    ++_impl->edits;
     body.ApplyMass();
     _impl->Deliver();
 }

@@ -59,6 +59,8 @@ public:
     void SyncTransforms();
     std::int64_t StepCount() const { return _stepCount; }
     std::size_t BodyCount() const;
+    // Pairs of shapes touching now (sensors included), for benchmarks.
+    std::size_t TouchingContactCount() const;
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
                          std::uint32_t layerMask = kAllLayers) const;

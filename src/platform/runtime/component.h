@@ -81,6 +81,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false;  // OnDestroy ran
     std::uint8_t _hooks = 0;
+    const void* _typeKey = nullptr;  // the most derived type, set when attached
     std::int32_t _updateIndex = -1;
     std::int32_t _fixedIndex = -1;
 };

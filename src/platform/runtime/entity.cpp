@@ -113,10 +113,13 @@ Entity* Entity::Root() {
     return e;
 }
 
-Component* Entity::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
+Component* Entity::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                                   const void* typeKey) {
     Component* c = component.get();
     c->_entity = this;
     c->_hooks = hooks;
+    c->_typeKey = typeKey;
+    ForgetLookups();
     _components.push_back(std::move(component));
     _world->RegisterComponent(c);
     if (_activeInHierarchy && !_deferHooks) {

@@ -17,6 +17,18 @@ namespace engine {
 
 class World;
 
+namespace detail {
+// One address per type: the id a component carries and look-ups compare.
+template <typename T>
+struct TypeKey {
+    static constexpr char id = 0;
+};
+template <typename T>
+const void* TypeKeyOf() {
+    return &TypeKey<T>::id;
+}
+}  // namespace detail
+
 class Entity final : public Object {
 public:
     Entity(World& world, std::string name);
@@ -57,19 +69,45 @@ public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args);
 
+    // A final component type is found by comparing type ids; any other type
+    // (a base class or an interface) is cast once and remembered until a
+    // component is added to or removed from this entity.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
-                return t;
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            const void* key = detail::TypeKeyOf<T>();
+            for (const auto& c : _components) {
+                if (c->_typeKey == key && !c->_destroyed) {
+                    return static_cast<T*>(c.get());
+                }
             }
+            return nullptr;
+        } else {
+            const void* key = detail::TypeKeyOf<T>();
+            for (const Lookup& l : _lookups) {
+                if (l.key == key) {
+                    return static_cast<T*>(l.found);
+                }
+            }
+            T* found = nullptr;
+            for (const auto& c : _components) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+                    found = t;
+                    break;
+                }
+            }
+            _lookups.push_back({key, found});
+            return found;
         }
-        return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+            if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+                if (c->_typeKey == detail::TypeKeyOf<T>() && !c->_destroyed) {
+                    out.push_back(static_cast<T*>(c.get()));
+                }
+            } else if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
                 out.push_back(t);
             }
         }
@@ -122,7 +160,15 @@ private:
     friend class Transform;
     friend class Component;
 
-    Component* AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
+    Component* AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                               const void* typeKey);
+    // Called whenever a component is added or marked destroyed.
+    void ForgetLookups() const { _lookups.clear(); }
+
+    struct Lookup {
+        const void* key;
+        void* found;
+    };
 
     World* _world;
     std::string _name;
@@ -137,6 +183,7 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<Entity>> _children;
+    mutable std::vector<Lookup> _lookups;
 };
 
 namespace detail {
@@ -157,7 +204,8 @@ template <typename T, typename... Args>
 T* Entity::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    return static_cast<T*>(AttachComponent(std::move(component), detail::HookBitsOf<T>()));
+    return static_cast<T*>(
+        AttachComponent(std::move(component), detail::HookBitsOf<T>(), detail::TypeKeyOf<T>()));
 }
 
 template <typename T>

@@ -136,6 +136,7 @@ void World::RegisterComponent(Component* c) {
         _fixedList.push_back(c);
     }
     _startQueue.emplace_back(c);
+    _startsMayRun = true;
 }
 
 void World::UnregisterComponent(Component* c) {
@@ -154,6 +155,9 @@ void World::UnregisterComponent(Component* c) {
 void World::ActivateComponent(Component* c) {
     if (c->_destroyed) {
         return;
+    }
+    if (!c->_started) {
+        _startsMayRun = true;
     }
     if (!c->_awoken) {
         c->_awoken = true;
@@ -232,6 +236,7 @@ void World::CallOnDestroy(Entity* e) {
         }
         c->_destroyed = true;
         c->_destroyRequested = true;
+        e->ForgetLookups();
         _routines.StopAll(c);
         UnregisterComponent(c);
         if (c->_awoken) {
@@ -275,6 +280,7 @@ void World::ProcessDestroys() {
                 }
                 if (!c->_destroyed) {
                     c->_destroyed = true;
+                    c->_entity->ForgetLookups();
                     _routines.StopAll(c);
                     UnregisterComponent(c);
                     if (c->_awoken) {
@@ -333,7 +339,13 @@ void World::RunPhase(FramePhase phase) {
 }
 
 void World::RunStarts() {
-    std::vector<Ref<Component>> waiting;
+    // Components waiting on a hidden entity stay queued; they are looked at
+    // again only once something new was queued or a component woke up.
+    if (!_startsMayRun) {
+        return;
+    }
+    _startsMayRun = false;
+    _startScratch.clear();
     const std::size_t count = _startQueue.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Ref<Component> ref = _startQueue[i];
@@ -345,13 +357,16 @@ void World::RunStarts() {
             c->_started = true;
             c->Start();
         } else {
-            waiting.push_back(ref);
+            _startScratch.push_back(ref);
         }
     }
-    for (std::size_t i = count; i < _startQueue.size(); ++i) {
-        waiting.push_back(_startQueue[i]);
+    if (_startQueue.size() > count) {
+        _startsMayRun = true;
     }
-    _startQueue = std::move(waiting);
+    for (std::size_t i = count; i < _startQueue.size(); ++i) {
+        _startScratch.push_back(_startQueue[i]);
+    }
+    std::swap(_startQueue, _startScratch);
 }
 
 void World::RunFixedUpdates() {

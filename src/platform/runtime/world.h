@@ -178,6 +178,8 @@ private:
     std::vector<Component*> _fixedList;
     bool _updateListsDirty = false;
     std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _startScratch;
+    bool _startsMayRun = false;
 
     struct PendingDestroy {
         Ref<Entity> entity;

@@ -109,54 +109,7 @@ private:
     }
 
     bool String(std::string_view text) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += '"';
-        for (std::size_t i = 0; i < text.size();) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x80) {
-                const std::size_t length = Utf8SequenceLength(text, i);
-                if (length == 0) {
-                    return Fail("the string is not valid UTF-8");
-                }
-                out.append(text.substr(i, length));
-                i += length;
-                continue;
-            }
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\b':
-                    out += "\\b";
-                    break;
-                case '\f':
-                    out += "\\f";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out += kHex[c >> 4];
-                        out += kHex[c & 0x0f];
-                    } else {
-                        out += static_cast<char>(c);
-                    }
-            }
-            ++i;
-        }
-        out += '"';
-        return true;
+        return AppendString(out, text) || Fail("the string is not valid UTF-8");
     }
 
     bool Array(const nlohmann::ordered_json& value, int depth) {
@@ -166,10 +119,9 @@ private:
             if (index > 0) {
                 out += ',';
             }
-            const std::size_t mark = _path.size();
-            _path = ChildPath(_path, index);
+            _steps.push_back({nullptr, index});
             const bool ok = Value(element, depth);
-            _path.resize(mark);
+            _steps.pop_back();
             if (!ok) {
                 return false;
             }
@@ -187,14 +139,13 @@ private:
                 out += ',';
             }
             first = false;
-            const std::size_t mark = _path.size();
-            _path = ChildPath(_path, key);
+            _steps.push_back({&key, 0});
             bool ok = String(key);
             if (ok) {
                 out += ':';
                 ok = Value(member, depth);
             }
-            _path.resize(mark);
+            _steps.pop_back();
             if (!ok) {
                 return false;
             }
@@ -205,16 +156,89 @@ private:
 
     bool Fail(std::string_view message) {
         if (error.empty()) {
-            error = "cannot write JSON at " + std::string(DisplayPath(_path)) + ": " +
+            // The path is spelled out only here: writing a document builds none.
+            std::string path;
+            for (const Step& step : _steps) {
+                path =
+                    step.key != nullptr ? ChildPath(path, *step.key) : ChildPath(path, step.index);
+            }
+            error = "cannot write JSON at " + std::string(DisplayPath(path)) + ": " +
                     std::string(message);
         }
         return false;
     }
 
-    std::string _path;  // of the value being written
+    // The members and elements around the value being written, outermost first.
+    struct Step {
+        const std::string* key;  // null for an array element
+        std::size_t index;
+    };
+    std::vector<Step> _steps;
 };
 
 }  // namespace
+
+bool AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of plain characters go in at once.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto c = static_cast<unsigned char>(text[plain]);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+                break;
+            }
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size()) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) {
+                return false;
+            }
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0x0f];
+        }
+        ++i;
+    }
+    out += '"';
+    return true;
+}
 
 bool FitsFloat(double value) {
     // From FLT_MAX plus half its ulp up, doubles round to infinity as floats.

@@ -27,6 +27,10 @@ std::string FormatFloat(float value);
 // numbers Dump writes and JsonReader reads as floats.
 bool FitsFloat(double value);
 
+// Appends text as a quoted JSON string with Dump's escaping; false when it
+// is not valid UTF-8 (what was appended is then of no use).
+bool AppendString(std::string& out, std::string_view text);
+
 struct DumpResult {
     bool ok = false;
     std::string text;   // compact JSON, when ok

@@ -53,6 +53,51 @@ void JsonErrors::AddAt(std::string_view path, std::string_view message) {
     Add(text);
 }
 
+namespace {
+
+// Appends the path from `node` down to `target` and says whether it is there.
+bool FindPath(const nlohmann::ordered_json& node, const nlohmann::ordered_json* target,
+              std::string& path) {
+    if (&node == target) {
+        return true;
+    }
+    const std::size_t mark = path.size();
+    if (node.is_object()) {
+        for (const auto& [key, member] : node.items()) {
+            path = ChildPath(path, key);
+            if (FindPath(member, target, path)) {
+                return true;
+            }
+            path.resize(mark);
+        }
+    } else if (node.is_array()) {
+        std::size_t index = 0;
+        for (const auto& element : node) {
+            path = ChildPath(path, index);
+            if (FindPath(element, target, path)) {
+                return true;
+            }
+            path.resize(mark);
+            ++index;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string JsonReader::Path() const {
+    std::string path;
+    if (_anchor != nullptr && _root != nullptr) {
+        (void)FindPath(*_root, _anchor, path);
+    }
+    if (_missing != nullptr) {
+        path =
+            _missing->isIndex ? ChildPath(path, _missing->index) : ChildPath(path, _missing->key);
+    }
+    return path;
+}
+
 JsonReader JsonReader::ExpectObject() const {
     if (_value == nullptr || _value->is_object()) {
         return *this;
@@ -87,10 +132,11 @@ JsonReader JsonReader::Member(std::string_view key) const {
     }
     const auto found = _value->find(key);
     if (found == _value->end()) {
-        _errors->AddAt(ChildPath(_path, key), "missing");
-        return JsonReader(nullptr, _errors, ChildPath(_path, key));
+        JsonReader missing = MissingChild({std::string(key), 0, false});
+        _errors->AddAt(missing.Path(), "missing");
+        return missing;
     }
-    return Child(*found, ChildPath(_path, key));
+    return Child(*found);
 }
 
 JsonReader JsonReader::Element(std::size_t index) const {
@@ -99,11 +145,12 @@ JsonReader JsonReader::Element(std::size_t index) const {
         return Invalid();
     }
     if (index >= _value->size()) {
-        _errors->AddAt(ChildPath(_path, index),
+        JsonReader missing = MissingChild({{}, index, true});
+        _errors->AddAt(missing.Path(),
                        "missing (the array has " + std::to_string(_value->size()) + " elements)");
-        return JsonReader(nullptr, _errors, ChildPath(_path, index));
+        return missing;
     }
-    return Child((*_value)[index], ChildPath(_path, index));
+    return Child((*_value)[index]);
 }
 
 int JsonReader::AsInt(int fallback) const {
@@ -126,8 +173,8 @@ int JsonReader::AsInt(int fallback) const {
         ReportType("an integer");
         return fallback;
     }
-    _errors->AddAt(_path, "the integer " + _value->dump() + " is out of range (" +
-                              std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
+    _errors->AddAt(Path(), "the integer " + _value->dump() + " is out of range (" +
+                               std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
     return fallback;
 }
 
@@ -141,7 +188,7 @@ float JsonReader::AsFloat(float fallback) const {
     }
     const double v = _value->get<double>();
     if (!FitsFloat(v)) {
-        _errors->AddAt(_path, "the number is out of 32-bit float range");
+        _errors->AddAt(Path(), "the number is out of 32-bit float range");
         return fallback;
     }
     return static_cast<float>(v);
@@ -187,19 +234,19 @@ std::string JsonReader::String(std::string_view key, std::string fallback) const
 
 void JsonReader::Fail(std::string_view message) const {
     if (_value != nullptr) {
-        _errors->AddAt(_path, message);
+        _errors->AddAt(Path(), message);
     }
 }
 
 void JsonReader::Fail(std::string_view key, std::string_view message) const {
     if (_value != nullptr) {
-        _errors->AddAt(ChildPath(_path, key), message);
+        _errors->AddAt(ChildPath(Path(), key), message);
     }
 }
 
 void JsonReader::ReportType(std::string_view expected) const {
     _errors->AddAt(
-        _path, "expected " + std::string(expected) + ", found " + std::string(KindName(*_value)));
+        Path(), "expected " + std::string(expected) + ", found " + std::string(KindName(*_value)));
 }
 
 }  // namespace engine::json

@@ -2,7 +2,9 @@
 // read that finds a missing member or a wrong type adds "<file>: at <path>:
 // <problem>" to a JsonErrors and returns a default, so a loader reads
 // everything, then reports every problem at once. Readers are cheap views (a
-// pointer and a path); the document and the JsonErrors must outlive them.
+// few pointers): a value's path is found in the document only when a problem
+// is reported, so reading a good document spells out no paths. The document
+// and the JsonErrors must outlive them.
 #pragma once
 
 #include "platform/storage/json_io.h"
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +45,10 @@ class JsonReader final {
 public:
     // Reads the document `value` (path "").
     JsonReader(const nlohmann::ordered_json& value, JsonErrors& errors)
-        : JsonReader(&value, &errors, {}) {}
+        : _value(&value), _errors(&errors), _root(&value), _anchor(&value) {}
 
-    const std::string& Path() const { return _path; }
+    // Found in the document, so dear: for messages.
+    std::string Path() const;
     bool Valid() const { return _value != nullptr; }
     // The value read, or null for an invalid reader.
     const nlohmann::ordered_json* Value() const { return _value; }
@@ -99,18 +103,39 @@ public:
     void Fail(std::string_view key, std::string_view message) const;
 
 private:
-    JsonReader(const nlohmann::ordered_json* value, JsonErrors* errors, std::string path)
-        : _value(value), _errors(errors), _path(std::move(path)) {}
+    // A member or element that is not there, named by its parent.
+    struct Missing {
+        std::string key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
 
-    JsonReader Invalid() const { return JsonReader(nullptr, _errors, _path); }
-    JsonReader Child(const nlohmann::ordered_json& value, std::string path) const {
-        return JsonReader(&value, _errors, std::move(path));
+    JsonReader Invalid() const {
+        JsonReader r = *this;
+        r._value = nullptr;
+        return r;
+    }
+    JsonReader Child(const nlohmann::ordered_json& value) const {
+        JsonReader r = *this;
+        r._value = &value;
+        r._anchor = &value;
+        r._missing.reset();
+        return r;
+    }
+    JsonReader MissingChild(Missing missing) const {
+        JsonReader r = *this;
+        r._value = nullptr;
+        r._missing = std::make_shared<const Missing>(std::move(missing));
+        return r;
     }
     void ReportType(std::string_view expected) const;
 
     const nlohmann::ordered_json* _value;
     JsonErrors* _errors;
-    std::string _path;
+    const nlohmann::ordered_json* _root;
+    // The value this reader stands for, or the parent of the missing one.
+    const nlohmann::ordered_json* _anchor;
+    std::shared_ptr<const Missing> _missing;
 };
 
 template <typename F>
@@ -119,10 +144,8 @@ void JsonReader::ForEachElement(F&& f) const {
     if (!array.Valid()) {
         return;
     }
-    std::size_t index = 0;
     for (const auto& element : *_value) {
-        f(Child(element, ChildPath(_path, index)));
-        ++index;
+        f(Child(element));
     }
 }
 
@@ -133,7 +156,7 @@ void JsonReader::ForEachMember(F&& f) const {
         return;
     }
     for (const auto& [key, member] : _value->items()) {
-        f(key, Child(member, ChildPath(_path, key)));
+        f(key, Child(member));
     }
 }
 

@@ -1,9 +1,9 @@
 // The backdrop behind a popup: a translucent warm dim over what was drawn
-// before it (the battle, the menu). With UiRenderer::SetBlurEnabled the
-// frame behind is also read back and blurred at a quarter resolution; that
-// costs about 33 ms at 1920 × 1080 on the software renderer, so it is off
-// unless a faster backend makes it affordable. Pointers stop on it, so the
-// screen behind a popup cannot be tapped.
+// before it (the battle, the menu), which is read back and blurred at a
+// quarter resolution. The blur costs tens of milliseconds at 1920 × 1080 on
+// the software renderer, so the renderer makes it once when the backdrop
+// appears (and when the screen size changes) and reuses it while the popup
+// stays. Pointers stop on it, so the screen behind a popup cannot be tapped.
 #pragma once
 
 #include "platform/ui/graphic.h"

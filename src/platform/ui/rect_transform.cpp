@@ -9,6 +9,12 @@
 
 namespace engine::ui {
 
+namespace {
+// Bumped by every change of any rectangle's size or anchors: a cached size is good while the
+// count it was taken at is current and the entity kept its parent.
+std::uint64_t gRectChanges = 1;
+}  // namespace
+
 void RectTransform::ReadFields(FieldReader& fields) {
     fields.Read("anchorMin", _anchorMin);
     fields.Read("anchorMax", _anchorMax);
@@ -22,6 +28,7 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::OnDisable() {
+    ++gRectChanges;
     if (auto* ui = GetWorld().GetService<UiSystem>()) {
         ui->MarkLayoutDirty();
     }
@@ -107,11 +114,16 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::Size() const {
-    const RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        return _sizeDelta;
+    const Entity* parentEntity = GetEntity().Parent();
+    if (_sizeStamp == gRectChanges && _sizeParent == parentEntity) {
+        return _size;
     }
-    return Vec2::Scale(parent->Size(), _anchorMax - _anchorMin) + _sizeDelta;
+    const RectTransform* parent = ParentRect();
+    _size = parent == nullptr ? _sizeDelta
+                              : Vec2::Scale(parent->Size(), _anchorMax - _anchorMin) + _sizeDelta;
+    _sizeStamp = gRectChanges;
+    _sizeParent = parentEntity;
+    return _size;
 }
 
 Rect RectTransform::GetRect() const {
@@ -197,14 +209,20 @@ void RectTransform::ApplyTree() {
     Apply();
     Entity& e = GetEntity();
     for (std::size_t i = 0; i < e.ChildCount(); ++i) {
-        if (auto* child = e.GetChild(i)->GetComponent<RectTransform>()) {
-            child->ApplyTree();
+        // A hidden child is placed when it is shown again (OnEnable).
+        Entity* child = e.GetChild(i);
+        if (!child->ActiveSelf()) {
+            continue;
+        }
+        if (auto* rt = child->GetComponent<RectTransform>()) {
+            rt->ApplyTree();
         }
     }
 }
 
 void RectTransform::Changed(bool sizeChanged) {
     if (sizeChanged) {
+        ++gRectChanges;
         // Children's anchors refer to this size.
         ApplyTree();
         if (auto* ui = GetWorld().GetService<UiSystem>()) {

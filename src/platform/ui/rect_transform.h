@@ -5,7 +5,8 @@
 // reference point) and sizeDelta (size beyond the anchors' span). Units are
 // the canvas's, y up. It drives its entity's local position (x, y) whenever
 // its parent is a RectTransform; scale and z rotation stay on the transform.
-// Cost: Rect() walks up the parents (a few levels), no caching to go stale.
+// Cost: Size() is cached until any rectangle changes or the entity moves to
+// another parent; hidden children are placed when they are shown again.
 #pragma once
 
 #include "platform/math/vec.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ui_types.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine::ui {
 
@@ -62,7 +64,7 @@ public:
     Vec2 WorldToLocal(Vec3 world) const;
 
     // Recomputes the entity's local position from the anchors; called by
-    // every setter and by the canvas pass each frame (cheap when unchanged).
+    // every setter and by the canvas pass whenever the layout is dirty.
     void Apply();
     // Apply() on this and every RectTransform below.
     void ApplyTree();
@@ -77,6 +79,9 @@ private:
     Vec2 _pivot{0.5f, 0.5f};
     Vec2 _anchoredPosition{};
     Vec2 _sizeDelta{100.0f, 100.0f};
+    mutable Vec2 _size{};
+    mutable std::uint64_t _sizeStamp = 0;
+    mutable const Entity* _sizeParent = nullptr;
 };
 
 }  // namespace engine::ui

@@ -129,6 +129,7 @@ TextureId UiRenderer::TextureFor(const UiTexture& texture) {
 }
 
 void UiRenderer::Submit(const UiDrawList& list) {
+    _backdropsThisFrame = 0;
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
     std::optional<Rect> currentClip;
@@ -171,6 +172,9 @@ void UiRenderer::Submit(const UiDrawList& list) {
     if (clipSet) {
         _backend->SetClipRect(std::nullopt);
     }
+    // A backdrop missing from this frame (its popup closed) is blurred
+    // afresh when one is shown again.
+    _backdrops.resize(_backdropsThisFrame);
 }
 
 void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
@@ -184,6 +188,23 @@ void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
         _backend->DrawTriangles(texture, v, idx);
     };
     const PixelSize out = _backend->OutputSize();
+    const std::size_t slot = _backdropsThisFrame++;
+    if (_backdrops.size() <= slot) {
+        _backdrops.resize(slot + 1);
+    }
+    BlurredFrame& kept = _backdrops[slot];
+    const float fw = static_cast<float>(out.width);
+    const float fh = static_cast<float>(out.height);
+    const Rect uv{c.area.x / fw, c.area.y / fh, c.area.width / fw, c.area.height / fh};
+    // The frame behind an open popup is blurred once: while the same
+    // backdrop stays at the same screen size and radius, the blur is reused.
+    if (_blur && kept.bitmap != nullptr && kept.screen.width == out.width &&
+        kept.screen.height == out.height && kept.radius == c.blurRadius) {
+        drawRect(TextureFor({kept.bitmap.get(), 0}), c.area, uv, Color::White());
+        drawRect({}, c.area, {0, 0, 1, 1}, c.tint);
+        return;
+    }
+    kept = {};
     if (_blur && c.blurRadius > 0.5f && out.width > 0 && out.height > 0) {
         RenderResult<engine::Image> frame = _backend->ReadPixels();
         if (frame.Ok() && !frame.Value().Empty()) {
@@ -224,23 +245,18 @@ void UiRenderer::DrawBackdrop(const UiDrawCommand& c) {
                 BoxBlur(px, _scratch, w, h, r, true);
                 BoxBlur(px, _scratch, w, h, r, false);
             }
-            if (!_backdrop || _backdrop->Width() != w || _backdrop->Height() != h) {
-                _backdrop = std::make_unique<UiBitmap>(w, h);
-            }
-            std::uint8_t* dst = _backdrop->Pixels();
+            kept.bitmap = std::make_unique<UiBitmap>(w, h);
+            kept.screen = out;
+            kept.radius = c.blurRadius;
+            std::uint8_t* dst = kept.bitmap->Pixels();
             for (std::size_t i = 0; i < px.size(); i += 4) {
                 dst[i] = static_cast<std::uint8_t>(std::lround(px[i]));
                 dst[i + 1] = static_cast<std::uint8_t>(std::lround(px[i + 1]));
                 dst[i + 2] = static_cast<std::uint8_t>(std::lround(px[i + 2]));
                 dst[i + 3] = 255;
             }
-            _backdrop->MarkChanged();
-            const TextureId tex = TextureFor({_backdrop.get(), 0});
-            const float fw = static_cast<float>(out.width);
-            const float fh = static_cast<float>(out.height);
-            drawRect(tex, c.area,
-                     {c.area.x / fw, c.area.y / fh, c.area.width / fw, c.area.height / fh},
-                     Color::White());
+            kept.bitmap->MarkChanged();
+            drawRect(TextureFor({kept.bitmap.get(), 0}), c.area, uv, Color::White());
         }
     }
     drawRect({}, c.area, {0, 0, 1, 1}, c.tint);

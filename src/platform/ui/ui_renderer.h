@@ -38,10 +38,11 @@ public:
     void Submit(const UiDrawList& list);
 
     const UiDrawList& LastDrawList() const { return _list; }
-    // Whether backdrops are blurred (needs a backend that reads back). Off
-    // by default: reading back and blurring a 1920 × 1080 software frame
-    // costs about 33 ms, far over a frame's budget, so popups get the
-    // translucent dim alone (bench/ui_bench BM_BlurBackdropFullScreen).
+    // Whether backdrops are blurred (needs a backend that reads back). On by
+    // default: reading back and blurring a 1920 × 1080 software frame costs
+    // tens of milliseconds, so it is done once when a popup's backdrop
+    // appears (or the screen size changes) and reused while it stays
+    // (bench/ui_bench BM_BlurBackdropFullScreen).
     bool BlurEnabled() const { return _blur; }
     void SetBlurEnabled(bool blur) { _blur = blur; }
 
@@ -54,9 +55,15 @@ private:
     Subscription _overlay;
     UiDrawList _list;
     std::vector<Vertex> _vertices;
-    bool _blur = false;
-    // The blurred frame, kept from frame to frame to avoid reallocating.
-    std::unique_ptr<UiBitmap> _backdrop;
+    bool _blur = true;
+    // The blurred frame behind each backdrop of the last frame, in draw order.
+    struct BlurredFrame {
+        std::unique_ptr<UiBitmap> bitmap;
+        PixelSize screen{};
+        float radius = 0.0f;
+    };
+    std::vector<BlurredFrame> _backdrops;
+    std::size_t _backdropsThisFrame = 0;
     std::vector<float> _scratch;
 };
 

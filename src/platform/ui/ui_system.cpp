@@ -233,10 +233,11 @@ void UiSystem::UpdateCanvasGeometry() {
 }
 
 void UiSystem::UpdateLayout() {
-    UpdateCanvasGeometry();
+    // A frame where nothing moved, resized, appeared or hid costs nothing.
     if (!_layoutDirty) {
         return;
     }
+    UpdateCanvasGeometry();
     _layoutDirty = false;
     for (const Entry& e : _canvases) {
         if (e.canvas->RootCanvas() == e.canvas) {

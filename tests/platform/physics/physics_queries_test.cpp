@@ -193,6 +193,84 @@ TEST_F(PhysicsQueries, ResizedColliderIsQueriedWithItsNewShape) {
     EXPECT_EQ(Physics2D::OverlapPoint(World(), {1.5f, 0}), box);
 }
 
+TEST_F(PhysicsQueries, RayThroughAStackOfItsOwnSideFindsTheEnemyBehind) {
+    for (int i = 0; i < 50; ++i) {
+        Box("Friend", {0.5f, 0}, {1, 1}, 1);
+    }
+    Box("Enemy", {3, 0}, {1, 1}, 2);
+    StepPhysics();
+    const auto hit = Physics2D::Raycast(World(), {0, 0}, {1, 0}, 10.0f, World().GetMask({"Enemy"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.entity->Name(), "Enemy");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+}
+
+// A ray cast after a step, then a change, then a ray: the second sees it.
+TEST_F(PhysicsQueries, RaySeesChangesMadeSinceTheLastStep) {
+    struct Case {
+        const char* name;
+        void (*change)(engine::World&, engine::BoxCollider2D& target);
+        const char* seen;  // by a ray along +x at y = 0 on the Enemy layer
+    };
+    const Case cases[] = {
+        {"moved onto the ray",
+         [](engine::World& w, engine::BoxCollider2D& t) {
+             t.GetTransform().SetPosition({2, 0, 0});
+             Physics2D::SyncTransforms(w);
+         },
+         "Target"},
+        {"moved off the ray",
+         [](engine::World& w, engine::BoxCollider2D&) {
+             w.FindEntity("Blocker")->GetTransform().SetPosition({2, 5, 0});
+             Physics2D::SyncTransforms(w);
+         },
+         nullptr},
+        {"joined the enemy layer",
+         [](engine::World& w, engine::BoxCollider2D&) {
+             w.FindEntity("Blocker")->GetTransform().SetPosition({2, 5, 0});
+             engine::Entity* friendly = w.FindEntity("Friend");
+             friendly->SetLayer(2);
+             Physics2D::SyncTransforms(w);
+         },
+         "Friend"},
+        {"replaced at once",
+         [](engine::World& w, engine::BoxCollider2D&) {
+             w.DestroyImmediate(w.FindEntity("Blocker"));
+             engine::Entity* e = w.CreateEntity("Newcomer");
+             e->SetLayer(2);
+             e->GetTransform().SetPosition({6, 0, 0});
+             e->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+         },
+         "Newcomer"},
+    };
+    for (const Case& c : cases) {
+        engine::World& w = World();
+        auto* target = Box("Target", {2, 5}, {1, 1}, 2);
+        auto* blocker = Box("Blocker", {8, 0}, {1, 1}, 2);
+        auto* friendly = Box("Friend", {4, 0}, {1, 1}, 1);
+        StepPhysics();
+        const auto before = Physics2D::Raycast(w, {0, 0}, {1, 0}, 20.0f, w.GetMask({"Enemy"}));
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before.entity, &blocker->GetEntity());
+        c.change(w, *target);
+        const auto hit = Physics2D::Raycast(w, {0, 0}, {1, 0}, 20.0f, w.GetMask({"Enemy"}));
+        if (c.seen == nullptr) {
+            EXPECT_FALSE(hit) << c.name;
+        } else {
+            ASSERT_TRUE(hit) << c.name;
+            EXPECT_EQ(hit.entity->Name(), c.seen) << c.name;
+        }
+        for (engine::Entity* e : {&target->GetEntity(), &friendly->GetEntity()}) {
+            w.DestroyImmediate(e);
+        }
+        for (const char* name : {"Blocker", "Newcomer"}) {
+            if (engine::Entity* e = w.FindEntity(name)) {
+                w.DestroyImmediate(e);
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsQueries, WorldWithoutPhysicsFindsNothing) {
     engine::World bare;
     EXPECT_FALSE(Physics2D::Raycast(bare, {0, 0}, {1, 0}, 10.0f));
