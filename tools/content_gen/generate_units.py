@@ -580,6 +580,8 @@ def unit_template(unit):
         {"type": "RigidbodyForce", "Force": unit["force"], "ForceMode": "Impulse",
          "ForceProbability": unit["chance"]},
         {"type": "FadeoutSprite", "timeBeforeFadeOut": 0.8, "fadeOutTime": 0.7},
+        {"type": "HitFlash"},
+        {"type": "LaneDrawOrder"},
     ]
     children = [{
         "name": "HealthBar", "position": [0, bar_y, 0], "scale": [SHOWN_SCALE, SHOWN_SCALE, 1],
@@ -618,6 +620,7 @@ def projectile_template(kind):
         {"type": "TriggerOverlapLayer", "targetLayerMask": ["Enemy"]},
         {"type": "RigidbodyForce", "ForceMode": "Impulse"},
         {"type": "Arrow"},
+        {"type": "LaneDrawOrder"},
     ]}
 
 
@@ -671,6 +674,7 @@ def main():
             {"type": "SpriteAnimation", "sprites": ["effects/ice_shatter_%d" % i for i in range(4)],
              "animationLength": 1.0, "destroyOnFinished": True, "loop": False},
             {"type": "IceExplosion", "sound": "Defrost"},
+            {"type": "LaneDrawOrder"},
         ]})
     write_json(os.path.join(TEMPLATES, "effects", "cannon_shot.json"), {
         "name": "CannonShot", "components": [
@@ -682,6 +686,7 @@ def main():
             {"type": "AreaDamage", "currentDamage": 60, "targetLayerMask": ["Enemy"],
              "applyDamageOnStart": True},
             {"type": "Mortar", "sound": "Explosion"},
+            {"type": "LaneDrawOrder"},
         ]})
 
 
