@@ -58,7 +58,7 @@ UNITS = [
          kind="melee", weapon="spear", helmet="nasal", shield="kite", size=1.0, bulk=1.0,
          sound="SpearStab", cooldown=0.6, attack_length=0.6, force=2.2, chance=0.4),
     dict(template="human_crossbowman", unit="HumanCrossbowman", faction="humans",
-         name="crossbowman", kind="ranged", weapon="crossbow", helmet="kettle", shield=None,
+         name="crossbowman", kind="ranged", weapon="crossbow", helmet="kettle", shield="tower",
          size=1.0, bulk=1.0, sound="CrossbowShooting", cooldown=0.9, attack_length=0.8,
          force=1.0, chance=0.3, projectile="bolt"),
     dict(template="human_knight", unit="HumanKnight", faction="humans", name="knight",
@@ -70,7 +70,7 @@ UNITS = [
          sound="LightMeeleSlash", cooldown=0.5, attack_length=0.6, force=1.6, chance=0.35,
          tusks=True),
     dict(template="orc_axe_thrower", unit="OrcAxeThrower", faction="orcs", name="axe_thrower",
-         kind="ranged", weapon="hand_axe", helmet="band", shield=None, size=0.95, bulk=0.95,
+         kind="ranged", weapon="hand_axe", helmet="hood", shield=None, size=0.95, bulk=0.95,
          sound="AxeThrowing", cooldown=0.6, attack_length=0.7, force=1.0, chance=0.3,
          projectile="axe", tusks=True),
     dict(template="orc_berserker", unit="OrcBerserker", faction="orcs", name="berserker",
@@ -371,7 +371,7 @@ def shield_items(unit, p, x, y):
         return [circle(x, y, 12, p["main"]), circle(x, y, 4, p["trim"])]
     if s == "kite":
         return [poly([(x - 11, y - 14), (x + 11, y - 14), (x + 10, y + 4), (x, y + 20), (x - 10, y + 4)], p["main"]),
-                rect(x - 2, y - 12, 4, 26, p["trim"], 0, ' stroke-width="0"')]
+                '<rect x="%s" y="%s" width="4" height="26" fill="%s"/>' % (fmt(x - 2), fmt(y - 12), p["trim"])]
     if s == "tower":
         return [rect(x - 12, y - 22, 24, 44, p["main"], 3), rect(x - 12, y - 4, 24, 6, p["trim"]),
                 circle(x, y - 14, 3, p["trim"])]
@@ -552,7 +552,7 @@ def unit_template(unit):
     # The box stands on the feet: sprite pivot is the image centre.
     feet = -(H / 2 - (H - GROUND)) / PPU
     box_offset = [0.0, round(feet + box[1] / 2, 2)]
-    bar_y = round(feet + (box[1] + 0.22) * SHOWN_SCALE, 2)
+    bar_y = round(feet + box[1] * SHOWN_SCALE * 0.9 + 0.12, 2)
     # The old four-drawing clip ran at round(4 / length, 3) fps; the same
     # clip length and the same event moments in seconds, with twelve ticks.
     ticks = ATTACK_FRAMES * ATTACK_TICKS_PER_FRAME
