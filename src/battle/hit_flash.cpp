@@ -13,6 +13,7 @@ void HitFlash::ReadFields(engine::FieldReader& fields) {
 void HitFlash::Awake() {
     _renderer = GetComponent<engine::SpriteRenderer>();
     if (auto* health = GetComponent<::Health>()) {
+        _health = health;
         _lastHealth = health->CurrentHealth();
         _healthChanged =
             health->OnHealthChanged.Subscribe([this](float value) { HealthChanged(value); });
@@ -42,19 +43,20 @@ void HitFlash::Flash() {
 }
 
 void HitFlash::Update() {
+    // Health set directly (a spawn's level, an upgrade) is no hit: follow it.
+    if (const ::Health* health = _health.Get()) {
+        _lastHealth = health->CurrentHealth();
+    }
     if (!Flashing()) {
         return;
     }
-    _left -= GetTime().DeltaTime();
     engine::SpriteRenderer* renderer = _renderer.Get();
-    if (renderer == nullptr) {
-        _left = 0.0f;
-        return;
-    }
-    if (_left <= 0.0f) {
+    const float left = _left - GetTime().DeltaTime();
+    if (renderer == nullptr || left <= 0.0f) {
         Restore();
         return;
     }
+    _left = left;
     const float t = _left / Duration;
     const engine::Color tint = engine::Color::Lerp(_baseColor, FlashColor, t);
     renderer->SetColor(tint.WithAlpha(renderer->GetColor().a));

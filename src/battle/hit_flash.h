@@ -36,6 +36,7 @@ private:
     void Restore();
 
     engine::Ref<engine::SpriteRenderer> _renderer;
+    engine::Ref<::Health> _health;
     engine::Subscription _healthChanged;
     engine::Color _baseColor = engine::Color::White();
     float _lastHealth = 0.0f;
