@@ -27,9 +27,8 @@ OUT = os.path.join(ROOT, "content", "art", "battlefield")
 W, H = 2560, 1080
 # Where the field meets the backdrop. The battle's bar of buttons covers the
 # top 170 px and five lanes start at y 270, so the backdrop stands tall above
-# this line (the first road may pass in front of its foot) and the ground
-# runs below.
-HORIZON = 330
+# this line and every road, the first of five too, has ground on both sides.
+HORIZON = 270
 
 
 def fmt(v):

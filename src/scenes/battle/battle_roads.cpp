@@ -26,13 +26,13 @@ namespace {
 constexpr std::array<std::uint32_t, LevelData::kLevelMapCount> kRoadTint = {
     0xD6B27AFF,  // HumanMountains
     0xCDA46CFF,  // OrcMountains
-    0xC4AE8CFF,  // DwarfMountains
+    0xDCC8A2FF,  // DwarfMountains
     0x8A7662FF,  // DwarfMountainsSnow
     0xDCC69EFF,  // HumanCity
-    0xCC9A5CFF,  // OrcCamp
+    0xE0AE6AFF,  // OrcCamp
     0xF0E2C0FF,  // Arena
     0xCCC6BAFF,  // HumanCastle
-    0xC8A872FF,  // HumanForest
+    0xDEC292FF,  // HumanForest
     0xC49C60FF,  // DwarfCastle
 };
 
