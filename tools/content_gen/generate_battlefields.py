@@ -5,10 +5,12 @@ Each battlefield is a scene of layers, back to front: a sky gradient with a
 sun or moon and clouds, a far range in haze, a middle layer of hills, woods,
 walls or stands, the near edge of the field with its props, the ground
 (where the roads run) with patches, tufts and stones, then light: a warm
-glow from the sun's side and a darker foot. The canvas is 2560 x 1080 so it
-covers a 21:9 phone at full height; the game scales it up to cover anything
-wider and crops the sides on narrower screens, so the middle 1440 px (4:3)
-carry the landmarks. Roads are drawn by the game over the ground (lane.svg,
+glow from the sun's side and a darker foot. The canvas is 2560 x 1400: at
+1080 lines a screen it is wide enough for a 21:9 phone, and tall enough that
+the game can lift or lower it to put the horizon just above a level's first
+lane (battlefield_map.cpp); the game scales it up for anything wider and
+crops the sides on narrower screens, so the middle 1440 px (4:3) carry the
+landmarks. Roads are drawn by the game over the ground (lane.svg,
 tinted per map in battle_roads.cpp); the ground colours here are chosen so
 every road stands out from the field around it.
 
@@ -24,11 +26,13 @@ import random
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "art", "battlefield")
 
-W, H = 2560, 1080
-# Where the field meets the backdrop. The battle's bar of buttons covers the
-# top 170 px and five lanes start at y 270, so the backdrop stands tall above
-# this line and every road, the first of five too, has ground on both sides.
-HORIZON = 270
+W, H = 2560, 1400
+# Where the field meets the backdrop: 864 px (8 world units) above the
+# bottom. The game puts this line just above the level's first lane, so a
+# one-lane level shows the whole sky and a five-lane level mostly field;
+# 8 units of field cover the view below any lane stack, and the 4.96 units
+# of sky above cover it over a single lane.
+HORIZON = H - 864
 
 
 def fmt(v):
@@ -353,8 +357,8 @@ def scatter(s, fn, count, y0, y1, *args, margin=0):
 def human_mountains(s):
     s.comment("green highlands under a bright sky, snow-capped peaks far off")
     sky(s, "#3D8FDB", "#CFE8F6")
-    sun(s, 1900, 200, 46, "#FFF4C8", "#FFF0B0")
-    clouds(s, 9, "#FFFFFF", 130, 240)
+    sun(s, 1900, 350, 46, "#FFF4C8", "#FFF0B0")
+    clouds(s, 9, "#FFFFFF", 250, 400)
     ridge(s, HORIZON - 10, 247, "#8AA3BE", snow="#F4F8FC")
     ridge(s, HORIZON, 143, "#5E8A6A", step=(120, 220), jag=0.5)
     hills(s, HORIZON + 6, 40, "#4F8A3A", waves=9, phase=1.0)
@@ -370,8 +374,8 @@ def human_mountains(s):
 def orc_mountains(s):
     s.comment("scorched red peaks under a smoky dusk, bones and dead trees")
     sky(s, "#5A1E1E", "#E8884A")
-    sun(s, 700, 230, 56, "#FFD08A", "#FF9A4A")
-    clouds(s, 7, "#6A3A3A", 120, 230, opacity=0.7)
+    sun(s, 700, 380, 56, "#FFD08A", "#FF9A4A")
+    clouds(s, 7, "#6A3A3A", 240, 390, opacity=0.7)
     ridge(s, HORIZON - 10, 260, "#6A2E2A", step=(60, 140), jag=0.2, rock="#2A1010")
     ridge(s, HORIZON, 156, "#4A2220", step=(80, 160), jag=0.4)
     for x in range(60, W, 220):
@@ -393,8 +397,8 @@ def orc_mountains(s):
 def dwarf_mountains(s):
     s.comment("grey granite peaks and a carved mine gate in a cool morning")
     sky(s, "#5C84B0", "#D8E2EA")
-    sun(s, 520, 190, 40, "#FFF8E0", "#FFF2C8")
-    clouds(s, 8, "#F4F6FA", 130, 230)
+    sun(s, 520, 340, 40, "#FFF8E0", "#FFF2C8")
+    clouds(s, 8, "#F4F6FA", 250, 390)
     ridge(s, HORIZON - 10, 273, "#8890A0", step=(70, 150), snow="#EEF2F6")
     ridge(s, HORIZON, 169, "#646A74", step=(90, 170), jag=0.45, rock="#3A3E46")
     # The mine gate in the middle of the range.
@@ -416,8 +420,8 @@ def dwarf_mountains(s):
 def dwarf_mountains_snow(s):
     s.comment("a snowbound pass: white peaks, frosted pines, a pale winter sun")
     sky(s, "#6A8EB8", "#E6EEF6")
-    sun(s, 1700, 210, 40, "#FFFFFF", "#EAF2FF")
-    clouds(s, 10, "#FFFFFF", 120, 240, opacity=0.9)
+    sun(s, 1700, 360, 40, "#FFFFFF", "#EAF2FF")
+    clouds(s, 10, "#FFFFFF", 240, 400, opacity=0.9)
     ridge(s, HORIZON - 10, 273, "#B8C8DA", snow="#FFFFFF")
     ridge(s, HORIZON, 156, "#90A6BE", step=(100, 190), jag=0.5, snow="#F6FAFF")
     for x in range(30, W, 90):
@@ -436,8 +440,8 @@ def dwarf_mountains_snow(s):
 def human_city(s):
     s.comment("a market town: timbered houses, a church spire, a dark slate square")
     sky(s, "#4A90D8", "#F2E6CC")
-    sun(s, 1800, 190, 44, "#FFF2C0", "#FFE6A0")
-    clouds(s, 7, "#FFFFFF", 120, 220)
+    sun(s, 1800, 340, 44, "#FFF2C0", "#FFE6A0")
+    clouds(s, 7, "#FFFFFF", 240, 380)
     hills(s, HORIZON - 60, 60, "#8AAE8A", waves=5)
     x = -20
     while x < W:
@@ -461,16 +465,16 @@ def human_city(s):
     for k in range(30):
         s.add(rect(k * 90 + (k % 2) * 40, HORIZON, 2, H - HORIZON, "#3A3E48", ' fill-opacity="0.3"'))
     for x in (360, 2200):
-        s.add(ellipse(x, 1010, 120, 34, "#7E8490"))
-        s.add(ellipse(x, 1000, 90, 22, "#4E8EC8"))
+        s.add(ellipse(x, H - 70, 120, 34, "#7E8490"))
+        s.add(ellipse(x, H - 80, 90, 22, "#4E8EC8"))
     light(s, 1800)
 
 
 def orc_camp(s):
     s.comment("an orc war camp at sunset: hide tents, spiked fences, campfire smoke")
     sky(s, "#3A2A4A", "#F0A05A")
-    sun(s, 1280, 260, 70, "#FFC070", "#FF8A40")
-    clouds(s, 6, "#5A3A4A", 120, 210, opacity=0.7)
+    sun(s, 1280, 410, 70, "#FFC070", "#FF8A40")
+    clouds(s, 6, "#5A3A4A", 240, 370, opacity=0.7)
     ridge(s, HORIZON - 20, 195, "#5A3040", step=(110, 200), jag=0.4)
     hills(s, HORIZON, 60, "#4A2E24", waves=4)
     palisade(s, 0, W, HORIZON + 8, 60, "#6A4A2A")
@@ -481,8 +485,8 @@ def orc_camp(s):
         s.add(ellipse(x, HORIZON - 120, 60, 200, "#6A6A6A", ' fill-opacity="0.25"'))
     ground(s, "#4A3422", "#2E1E12", "#5A4028", tuft="#3A2A14", stone="#5E4A3A", edge="#1E120A")
     for x in (420, 2140):
-        s.add(ellipse(x, 1020, 90, 30, s.radial("#FF9A30", 0.6)))
-        s.add(poly([(x - 24, 1024), (x, 980), (x + 24, 1024)], "#FF8A20"))
+        s.add(ellipse(x, H - 60, 90, 30, s.radial("#FF9A30", 0.6)))
+        s.add(poly([(x - 24, H - 56), (x, H - 100), (x + 24, H - 56)], "#FF8A20"))
     scatter(s, rock, 8, HORIZON + 30, H - 40, 20, "#4E3A2E")
     scatter(s, rock, 8, H - 30, H, 40, "#3E2A1E")
     light(s, 1280, warm="#FFA050", strength=0.4)
@@ -491,11 +495,11 @@ def orc_camp(s):
 def arena(s):
     s.comment("the arena: crowded stands, pennants, a raked sand floor")
     sky(s, "#3E7EC8", "#E8DCC0")
-    sun(s, 1280, 170, 40, "#FFF6D0", "#FFEAB0")
+    sun(s, 1280, 320, 40, "#FFF6D0", "#FFEAB0")
     # The stands: tiers of coloured crowd dots behind a stone wall.
-    s.add(rect(0, 40, W, HORIZON - 20, "#A88A66"))
-    for row in range(9):
-        y = 70 + row * 28
+    s.add(rect(0, HORIZON - 330, W, 320, "#A88A66"))
+    for row in range(10):
+        y = HORIZON - 300 + row * 28
         s.add(rect(0, y + 14, W, 6, "#7A6048"))
         for k in range(int(W / 16)):
             x = k * 16 + (row % 2) * 8 + s.rng.uniform(-2, 2)
@@ -503,8 +507,8 @@ def arena(s):
             s.add(circle(x, y + 6, 6, c))
             s.add(circle(x, y - 2, 4, "#E8B890"))
     for x in range(0, W, 240):
-        s.add(rect(x, 30, 26, HORIZON - 10, "#C8B090"))
-        s.add(poly([(x + 13, 0), (x + 13, 40), (x + 60, 20)], s.rng.choice(["#C8382E", "#2F5DA8", "#E8C84A"])))
+        s.add(rect(x, HORIZON - 340, 26, 330, "#C8B090"))
+        s.add(poly([(x + 13, HORIZON - 380), (x + 13, HORIZON - 340), (x + 60, HORIZON - 360)], s.rng.choice(["#C8382E", "#2F5DA8", "#E8C84A"])))
     s.add(rect(0, HORIZON - 30, W, 40, "#8A6E52"))
     s.add(rect(0, HORIZON - 34, W, 8, "#D8C0A0"))
     ground(s, "#A87A48", "#8A6034", "#C08E58", stone="#9A7A58", edge="#5A3A20")
@@ -517,8 +521,8 @@ def arena(s):
 def human_castle(s):
     s.comment("a royal castle: curtain wall, blue-roofed towers, courtyard lawn")
     sky(s, "#3A86D6", "#DCEEF8")
-    sun(s, 600, 190, 44, "#FFF4C8", "#FFF0B0")
-    clouds(s, 8, "#FFFFFF", 120, 240)
+    sun(s, 600, 340, 44, "#FFF4C8", "#FFF0B0")
+    clouds(s, 8, "#FFFFFF", 240, 400)
     hills(s, HORIZON - 40, 50, "#7EA872", waves=4)
     wall(s, 0, W, HORIZON + 10, 150, "#B8B2A8")
     for x in range(120, W, 420):
@@ -534,7 +538,7 @@ def human_castle(s):
 def human_forest(s):
     s.comment("a deep wood: layered pines and oaks, shafts of light, a mossy floor")
     sky(s, "#5A9AB0", "#E0F0E0")
-    sun(s, 1500, 180, 38, "#FFFBE0", "#FFF6C0")
+    sun(s, 1500, 330, 38, "#FFFBE0", "#FFF6C0")
     for x in range(-20, W, 70):
         pine(s, x + s.rng.uniform(-20, 20), HORIZON - 30, s.rng.uniform(200, 280), "#3E6E5A")
     for x in range(10, W, 90):
@@ -574,7 +578,7 @@ def dwarf_castle(s):
         y = HORIZON + 50 + k * 110
         s.add(rect(0, y, W, 3, "#1A161E", ' fill-opacity="0.6"'))
     for x in (300, 1280, 2260):
-        s.add(ellipse(x, 1040, 180, 40, s.radial("#FF6A1A", 0.5)))
+        s.add(ellipse(x, H - 40, 180, 40, s.radial("#FF6A1A", 0.5)))
     scatter(s, rock, 8, H - 30, H, 40, "#2E2A34")
     light(s, 1280, warm="#FF9A40", strength=0.25)
 
