@@ -543,6 +543,9 @@ def human_forest(s):
         pine(s, x + s.rng.uniform(-20, 20), HORIZON - 30, s.rng.uniform(200, 280), "#3E6E5A")
     for x in range(10, W, 90):
         pine(s, x + s.rng.uniform(-30, 30), HORIZON - 6, s.rng.uniform(160, 220), "#2A5A36")
+    # The shade of the undergrowth behind the front trunks.
+    s.add(rect(0, HORIZON - 90, W, 100, s.linear([(0, "#2A5A36", 1), (100, "#16301A", 1)])))
+    bushes(s, "#24502C", 40, y=HORIZON + 4)
     for x in range(60, W, 180):
         oak(s, x + s.rng.uniform(-40, 40), HORIZON + 16, s.rng.uniform(140, 190), "#2E7D32")
     for x in (700, 1500, 2100):
