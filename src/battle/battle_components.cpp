@@ -8,7 +8,9 @@
 #include "battle/fadeout_sprite.h"
 #include "battle/health.h"
 #include "battle/health_bar_ui.h"
+#include "battle/hit_flash.h"
 #include "battle/ice_explosion.h"
+#include "battle/lane_draw_order.h"
 #include "battle/melee_attack.h"
 #include "battle/mortar.h"
 #include "battle/mounted_crossbow.h"
@@ -41,6 +43,8 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     registry.Register<Mortar>("Mortar");
     registry.Register<IceExplosion>("IceExplosion");
     registry.Register<HealthBarUI>("HealthBarUI");
+    registry.Register<HitFlash>("HitFlash");
+    registry.Register<LaneDrawOrder>("LaneDrawOrder");
     registry.Register<MountedCrossbow>("MountedCrossbow");
     registry.Register<Bomb>("Bomb");
     registry.Register<DropPlaceableItemEffect>("DropPlaceableItemEffect");

@@ -371,6 +371,7 @@ def crossbow_template():
         "layer": "Player",
         "components": [
             {"type": "SpriteRenderer", "sprite": "items/crossbow/attack_0", "sortingOrder": 11},
+            {"type": "LaneDrawOrder"},
             dict(ITEM_BODY),
             {"type": "BoxCollider2D", "size": [0.8, 1.0], "offset": [0.05, -0.05]},
             {"type": "Range", "direction": [1, 0], "distance": 7.0, "targetLayerMask": ["Enemy"]},
@@ -394,6 +395,7 @@ def bolt_template():
         "layer": "PlayerProjectile",
         "components": [
             {"type": "SpriteRenderer", "sprite": "items/crossbow/bolt", "sortingOrder": 20},
+            {"type": "LaneDrawOrder"},
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
             {"type": "BoxCollider2D", "size": [0.5, 0.12], "isTrigger": True},
             {"type": "Damage", "currentDamage": 30},
@@ -412,6 +414,7 @@ def bomb_template():
         "layer": "Item",
         "components": [
             {"type": "SpriteRenderer", "sprite": "items/bomb/bomb_0", "sortingOrder": 11},
+            {"type": "LaneDrawOrder"},
             {"type": "Animator", "defaultState": "Fuse", "states": [{
                 "name": "Fuse", "frames": ["items/bomb/bomb_0", "items/bomb/bomb_1"],
                 "fps": 8, "loop": True}]},
@@ -440,6 +443,7 @@ def barricade_template():
         "layer": "Player",
         "components": [
             {"type": "SpriteRenderer", "sprite": "items/barricade/barricade", "sortingOrder": 11},
+            {"type": "LaneDrawOrder"},
             dict(ITEM_BODY),
             {"type": "BoxCollider2D", "size": [0.9, 1.0], "offset": [0.0, -0.05]},
             {"type": "Health", "currentHealth": 400},

@@ -5,7 +5,7 @@ Each unit is a parametric description (body build, helmet, weapon, shield,
 palette); the figure is posed per frame by joint angles and written as plain
 SVG the game rasterises at load: hex colours, no <use>, <text>, clip paths or
 filters. Writes, under content/:
-  art/units/<faction>/<unit>_{move_0..3,attack_0..3,death_0..2,idle_0..3,frozen}.svg
+  art/units/<faction>/<unit>_{move_0..7,attack_0..5,death_0..5,idle_0..3,frozen}.svg
   art/icons/units/<faction>/<unit>.svg
   art/projectiles/*.svg, art/effects/**.svg, art/bars/**.svg (+ sprites.json)
   templates/units/<template>.json, templates/projectiles/*.json,
@@ -22,10 +22,14 @@ CONTENT = os.path.join(ROOT, "content")
 ART = os.path.join(CONTENT, "art")
 TEMPLATES = os.path.join(CONTENT, "templates")
 
-# Sprites are drawn in a 120 x 140 px box; 108 px make one world unit.
+# Sprites are drawn in a 120 x 140 px box; 108 px make one world unit. The
+# battle rasterises and shows them SHOWN_SCALE times that (only the art: the
+# colliders, lanes and muzzles keep their world sizes), pivoted so the feet
+# stay where the collider stands.
 W, H = 120, 140
 PPU = 108.0
 GROUND = 128.0
+SHOWN_SCALE = 1.6
 
 PALETTES = {
     "humans": dict(main="#2F5DA8", dark="#1B3566", metal="#A9B8C8", metal_dark="#6A7C90",
@@ -54,7 +58,7 @@ UNITS = [
          kind="melee", weapon="spear", helmet="nasal", shield="kite", size=1.0, bulk=1.0,
          sound="SpearStab", cooldown=0.6, attack_length=0.6, force=2.2, chance=0.4),
     dict(template="human_crossbowman", unit="HumanCrossbowman", faction="humans",
-         name="crossbowman", kind="ranged", weapon="crossbow", helmet="kettle", shield=None,
+         name="crossbowman", kind="ranged", weapon="crossbow", helmet="kettle", shield="tower",
          size=1.0, bulk=1.0, sound="CrossbowShooting", cooldown=0.9, attack_length=0.8,
          force=1.0, chance=0.3, projectile="bolt"),
     dict(template="human_knight", unit="HumanKnight", faction="humans", name="knight",
@@ -66,7 +70,7 @@ UNITS = [
          sound="LightMeeleSlash", cooldown=0.5, attack_length=0.6, force=1.6, chance=0.35,
          tusks=True),
     dict(template="orc_axe_thrower", unit="OrcAxeThrower", faction="orcs", name="axe_thrower",
-         kind="ranged", weapon="hand_axe", helmet="band", shield=None, size=0.95, bulk=0.95,
+         kind="ranged", weapon="hand_axe", helmet="hood", shield=None, size=0.95, bulk=0.95,
          sound="AxeThrowing", cooldown=0.6, attack_length=0.7, force=1.0, chance=0.3,
          projectile="axe", tusks=True),
     dict(template="orc_berserker", unit="OrcBerserker", faction="orcs", name="berserker",
@@ -187,10 +191,23 @@ def group(items, transform):
 # arm angle (degrees from hanging down, positive = forward/up), body lean,
 # and whole-figure turn about the feet (death).
 
+# Drawings per animation. The attack's six drawings are each held for two
+# ticks of its clip, so the blow lands at half the swing and the cooldown
+# starts at three quarters, the moments the battle times attacks by.
+WALK_FRAMES = 8
+ATTACK_FRAMES = 6
+DEATH_FRAMES = 6
+IDLE_FRAMES = 4
+ATTACK_TICKS_PER_FRAME = 2
+# The drawing on which a melee blow lands or a shot leaves.
+ATTACK_HIT_FRAME = 3
+
+
 def walk_pose(i):
-    swing = [22, 8, -22, -8][i]
-    bob = [0, -2.5, 0, -2.5][i]
-    arm = 35 + [-10, 0, 10, 0][i]
+    a = 2 * math.pi * i / WALK_FRAMES
+    swing = 22 * math.cos(a)
+    bob = -2.5 * abs(math.sin(a))
+    arm = 35 - 10 * math.cos(a)
     return dict(swing=swing, bob=bob, arm=arm, lean=3, fall=0, draw=0, shade=0)
 
 
@@ -202,20 +219,21 @@ def idle_pose(i):
 def attack_pose(unit, i):
     if unit["kind"] == "melee":
         if unit["weapon"] == "spear":
-            arm = [60, 40, 95, 80][i]
-            lean = [2, -6, 14, 8][i]
+            arm = [60, 50, 38, 95, 85, 70][i]
+            lean = [2, -3, -6, 14, 10, 4][i]
         else:
-            arm = [40, 150, 75, 25][i]
-            lean = [2, -8, 14, 6][i]
-        return dict(swing=[6, 2, 18, 10][i], bob=0, arm=arm, lean=lean, fall=0, draw=0, shade=0)
-    # Ranged: raise, draw, release (the shot leaves at frame 2), recover.
-    return dict(swing=6, bob=0, arm=[60, 88, 90, 70][i], lean=[0, -4, -2, 0][i], fall=0,
-                draw=[0, 1, 0, 0][i], shade=0, released=(i >= 2))
+            arm = [40, 105, 155, 75, 30, 35][i]
+            lean = [2, -4, -8, 14, 8, 3][i]
+        return dict(swing=[6, 4, 2, 18, 12, 8][i], bob=0, arm=arm, lean=lean, fall=0, draw=0, shade=0)
+    # Ranged: raise, aim, draw, release (the shot leaves), follow, recover.
+    return dict(swing=6, bob=0, arm=[60, 76, 88, 90, 80, 70][i], lean=[0, -2, -4, -2, -1, 0][i],
+                fall=0, draw=[0, 0.5, 1, 0, 0, 0][i], shade=0, released=(i >= ATTACK_HIT_FRAME))
 
 
 def death_pose(i):
-    return dict(swing=[10, 20, 30][i], bob=0, arm=[100, 140, 170][i], lean=0,
-                fall=[-18, -55, -88][i], draw=0, shade=[0.15, 0.3, 0.45][i])
+    return dict(swing=[10, 14, 20, 26, 30, 30][i], bob=0, arm=[100, 120, 140, 155, 170, 175][i],
+                lean=0, fall=[-12, -30, -50, -70, -86, -90][i], draw=0,
+                shade=[0.1, 0.18, 0.26, 0.34, 0.42, 0.45][i])
 
 
 # --- the figure ----------------------------------------------------------
@@ -353,7 +371,7 @@ def shield_items(unit, p, x, y):
         return [circle(x, y, 12, p["main"]), circle(x, y, 4, p["trim"])]
     if s == "kite":
         return [poly([(x - 11, y - 14), (x + 11, y - 14), (x + 10, y + 4), (x, y + 20), (x - 10, y + 4)], p["main"]),
-                rect(x - 2, y - 12, 4, 26, p["trim"], 0, ' stroke-width="0"')]
+                '<rect x="%s" y="%s" width="4" height="26" fill="%s"/>' % (fmt(x - 2), fmt(y - 12), p["trim"])]
     if s == "tower":
         return [rect(x - 12, y - 22, 24, 44, p["main"], 3), rect(x - 12, y - 4, 24, 6, p["trim"]),
                 circle(x, y - 14, 3, p["trim"])]
@@ -534,20 +552,23 @@ def unit_template(unit):
     # The box stands on the feet: sprite pivot is the image centre.
     feet = -(H / 2 - (H - GROUND)) / PPU
     box_offset = [0.0, round(feet + box[1] / 2, 2)]
-    bar_y = round(feet + box[1] + 0.22, 2)
-    attack_fps = 4 / unit["attack_length"]
+    bar_y = round(feet + box[1] * SHOWN_SCALE * 0.9 + 0.12, 2)
+    # The old four-drawing clip ran at round(4 / length, 3) fps; the same
+    # clip length and the same event moments in seconds, with twelve ticks.
+    ticks = ATTACK_FRAMES * ATTACK_TICKS_PER_FRAME
+    attack_fps = round(round(4 / unit["attack_length"], 3) * ticks / 4, 3)
     attack_function = "Attack" if unit["kind"] == "melee" else "Shoot"
+    attack_frames = [sprite_name(unit, "attack_%d" % (t // ATTACK_TICKS_PER_FRAME)) for t in range(ticks)]
     components = [
         {"type": "SpriteRenderer", "sprite": sprite_name(unit, "move_0"), "sortingOrder": 10},
         {"type": "Animator", "defaultState": "Move", "states": [
-            {"name": "Move", "frames": [sprite_name(unit, "move_%d" % i) for i in range(4)],
-             "fps": 7, "loop": True},
-            {"name": "Attack", "frames": [sprite_name(unit, "attack_%d" % i) for i in range(4)],
-             "fps": round(attack_fps, 3), "loop": True,
-             "events": [{"frame": 2, "function": attack_function},
-                        {"frame": 3, "function": "Cooldown"}]},
-            {"name": "Death", "frames": [sprite_name(unit, "death_%d" % i) for i in range(3)],
-             "fps": 6, "loop": False},
+            {"name": "Move", "frames": [sprite_name(unit, "move_%d" % i) for i in range(WALK_FRAMES)],
+             "fps": 7 * WALK_FRAMES / 4, "loop": True},
+            {"name": "Attack", "frames": attack_frames, "fps": attack_fps, "loop": True,
+             "events": [{"frame": ATTACK_HIT_FRAME * ATTACK_TICKS_PER_FRAME, "function": attack_function},
+                        {"frame": ticks * 3 // 4, "function": "Cooldown"}]},
+            {"name": "Death", "frames": [sprite_name(unit, "death_%d" % i) for i in range(DEATH_FRAMES)],
+             "fps": 6 * DEATH_FRAMES / 3, "loop": False},
         ]},
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "fixedRotation": True,
          "linearDamping": 6, "mass": round(1.0 * unit["bulk"] * s * s, 2)},
@@ -559,9 +580,11 @@ def unit_template(unit):
         {"type": "RigidbodyForce", "Force": unit["force"], "ForceMode": "Impulse",
          "ForceProbability": unit["chance"]},
         {"type": "FadeoutSprite", "timeBeforeFadeOut": 0.8, "fadeOutTime": 0.7},
+        {"type": "HitFlash"},
+        {"type": "LaneDrawOrder"},
     ]
     children = [{
-        "name": "HealthBar", "position": [0, bar_y, 0],
+        "name": "HealthBar", "position": [0, bar_y, 0], "scale": [SHOWN_SCALE, SHOWN_SCALE, 1],
         "components": [
             {"type": "SpriteRenderer", "sprite": "bars/health_back", "sortingOrder": 30},
             {"type": "HealthBarUI", "imageHealthBar": "HealthBar/Fill"},
@@ -597,12 +620,16 @@ def projectile_template(kind):
         {"type": "TriggerOverlapLayer", "targetLayerMask": ["Enemy"]},
         {"type": "RigidbodyForce", "ForceMode": "Impulse"},
         {"type": "Arrow"},
+        {"type": "LaneDrawOrder"},
     ]}
 
 
 def main():
     sprites_json = {"pivot": [0.5, 0.5], "pixelsPerUnit": PPU}
-    write_json(os.path.join(ART, "units", "sprites.json"), sprites_json)
+    feet_from_bottom = (H - GROUND) / H
+    shown_pivot = feet_from_bottom + (0.5 - feet_from_bottom) / SHOWN_SCALE
+    write_json(os.path.join(ART, "units", "sprites.json"),
+               {"pivot": [0.5, round(shown_pivot, 4)], "pixelsPerUnit": PPU, "scale": SHOWN_SCALE})
     write_json(os.path.join(ART, "icons", "units", "sprites.json"),
                {"pivot": [0.5, 0.5], "pixelsPerUnit": 128})
     write_json(os.path.join(ART, "projectiles", "sprites.json"), sprites_json)
@@ -614,11 +641,13 @@ def main():
     for unit in UNITS:
         p = PALETTES[unit["faction"]]
         folder = os.path.join(ART, "units", unit["faction"])
-        for i in range(4):
+        for i in range(WALK_FRAMES):
             write(os.path.join(folder, "%s_move_%d.svg" % (unit["name"], i)), unit_svg(unit, walk_pose(i), p))
+        for i in range(ATTACK_FRAMES):
             write(os.path.join(folder, "%s_attack_%d.svg" % (unit["name"], i)), unit_svg(unit, attack_pose(unit, i), p))
+        for i in range(IDLE_FRAMES):
             write(os.path.join(folder, "%s_idle_%d.svg" % (unit["name"], i)), unit_svg(unit, idle_pose(i), p))
-        for i in range(3):
+        for i in range(DEATH_FRAMES):
             write(os.path.join(folder, "%s_death_%d.svg" % (unit["name"], i)), unit_svg(unit, death_pose(i), p))
         write(os.path.join(folder, "%s_frozen.svg" % unit["name"]), unit_svg(unit, walk_pose(0), p, frozen=True))
         write(os.path.join(ART, "icons", "units", unit["faction"], unit["name"] + ".svg"), icon_svg(unit, p))
@@ -645,6 +674,7 @@ def main():
             {"type": "SpriteAnimation", "sprites": ["effects/ice_shatter_%d" % i for i in range(4)],
              "animationLength": 1.0, "destroyOnFinished": True, "loop": False},
             {"type": "IceExplosion", "sound": "Defrost"},
+            {"type": "LaneDrawOrder"},
         ]})
     write_json(os.path.join(TEMPLATES, "effects", "cannon_shot.json"), {
         "name": "CannonShot", "components": [
@@ -656,6 +686,7 @@ def main():
             {"type": "AreaDamage", "currentDamage": 60, "targetLayerMask": ["Enemy"],
              "applyDamageOnStart": True},
             {"type": "Mortar", "sound": "Explosion"},
+            {"type": "LaneDrawOrder"},
         ]})
 
 
