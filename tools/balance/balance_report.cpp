@@ -41,8 +41,14 @@ nlohmann::ordered_json LevelJson(const BalanceReport& report, const LevelSummary
     j["name"] = l.Name;
     j["seeds"] = l.Seeds;
     j["winRate"] = Round(l.WinRate, 0.001);
-    j["threeStarRate"] = Round(l.ThreeStarRate, 0.001);
-    j["stars"] = l.BestStars;
+    // Arena battles pay no stars.
+    if (l.Mode == "arena") {
+        j["threeStarRate"] = nullptr;
+        j["stars"] = nullptr;
+    } else {
+        j["threeStarRate"] = Round(l.ThreeStarRate, 0.001);
+        j["stars"] = l.BestStars;
+    }
     j["meanSeconds"] = Round(l.MeanSeconds, 0.1);
     j["coinsAfter"] = Round(l.CoinsAfter, 1.0);
     j["coinsEarned"] = Round(l.CoinsEarned, 1.0);
@@ -147,15 +153,19 @@ std::string ReportTable(const BalanceReport& report) {
                           u.Level);
             units += part;
         }
-        char stars[32];
-        std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", l.BestStars[0], l.BestStars[1],
-                      l.BestStars[2], l.BestStars[3]);
+        const bool arena = l.Mode == "arena";
+        char stars[32] = "-";
+        char threeStars[16] = "-";
+        if (!arena) {
+            std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", l.BestStars[0], l.BestStars[1],
+                          l.BestStars[2], l.BestStars[3]);
+            std::snprintf(threeStars, sizeof threeStars, "%.0f", 100.0 * l.ThreeStarRate);
+        }
         std::snprintf(line, sizeof line,
-                      "%-8s %3d %-22s %5d %6.0f %6.0f %-11s %7.1f %8.0f %8.0f %7.0f  %s%s\n",
+                      "%-8s %3d %-22s %5d %6.0f %6s %-11s %7.1f %8.0f %8.0f %7.0f  %s%s\n",
                       FactionName(report, l).c_str(), l.Level, l.Name.c_str(), l.Seeds,
-                      100.0 * l.WinRate, 100.0 * l.ThreeStarRate, stars, l.MeanSeconds,
-                      l.CoinsEarned, l.CoinsSpent, l.CoinsAfter, units.c_str(),
-                      l.Passed ? "" : "  NOT PASSED");
+                      100.0 * l.WinRate, threeStars, stars, l.MeanSeconds, l.CoinsEarned,
+                      l.CoinsSpent, l.CoinsAfter, units.c_str(), l.Passed ? "" : "  NOT PASSED");
         out += line;
     }
     if (report.FirstNotPassed >= 0) {
@@ -243,6 +253,9 @@ std::string ReportChart(const BalanceReport& report) {
         }
         for (std::size_t i = 0; i < order.size(); ++i) {
             const char* colour = kColours[i % 5];
+            if (panel == 1 && lines[order[i]].front()->Mode == "arena") {
+                continue;  // the arena pays no stars
+            }
             std::string points;
             for (const LevelSummary* l : lines[order[i]]) {
                 const int n = l->Mode == "arena" ? l->Level : l->Level + 1;
