@@ -38,8 +38,8 @@ namespace {
 
 const char* const kUsage =
     "usage: balance [--seeds N] [--first-seed S] [--factions LIST] [--no-arena] [--save FILE]\n"
-    "               [--jobs N] [--tries N] [--replays N] [--json FILE] [--chart FILE.svg]\n"
-    "               [--content DIR] [--quiet]\n"
+    "               [--jobs N] [--tries N] [--replays N] [--max-battles N] [--json FILE]\n"
+    "               [--chart FILE.svg] [--content DIR] [--quiet]\n"
     "  --seeds N        players (seeds) per level, default 10\n"
     "  --first-seed S   the first seed, default 1\n"
     "  --factions LIST  factions to play, by catalogue index or name, comma-separated;\n"
@@ -49,6 +49,7 @@ const char* const kUsage =
     "  --jobs N         seeds played at the same time, each in its own process (default 1)\n"
     "  --tries N        battles on a level before replaying earlier ones for coins (3)\n"
     "  --replays N      replays for coins on one stuck level, each before one more try (3)\n"
+    "  --max-battles N  each player stops after N battles (for measuring; 0: no limit)\n"
     "  --json FILE      the report as JSON\n"
     "  --chart FILE     win rate and 3-star rate per level as an SVG chart\n"
     "  --content DIR    another content folder\n"
@@ -65,6 +66,7 @@ struct Options {
     int jobs = 1;
     int tries = 3;
     int replays = 3;
+    int maxBattles = 0;
     std::string jsonFile;
     std::string chartFile;
     std::string contentDir;
@@ -132,6 +134,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             if (!number(0, n))
                 return std::nullopt;
             o.replays = static_cast<int>(n);
+        } else if (a == "--max-battles") {
+            if (!number(0, n))
+                return std::nullopt;
+            o.maxBattles = static_cast<int>(n);
         } else if (a == "--worker") {
             if (!number(0, n))
                 return std::nullopt;
@@ -257,6 +263,7 @@ int RunWorker(const Options& o) {
     plan.Arena = o.arena;
     plan.Tries = o.tries;
     plan.Replays = o.replays;
+    plan.MaxBattles = o.maxBattles;
     std::optional<ModelPlayer> player;
     std::vector<std::string> factionNames;
     std::string error;
@@ -307,7 +314,9 @@ std::vector<std::string> WorkerArgs(const Options& o, std::uint64_t seed, const 
                                      "--tries",
                                      std::to_string(o.tries),
                                      "--replays",
-                                     std::to_string(o.replays)};
+                                     std::to_string(o.replays),
+                                     "--max-battles",
+                                     std::to_string(o.maxBattles)};
     if (!o.arena) {
         args.push_back("--no-arena");
     }

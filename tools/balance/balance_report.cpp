@@ -1,6 +1,7 @@
 #include "balance_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -14,8 +15,10 @@ LevelKey KeyOf(const Attempt& a) {
     return {a.Mode == "arena" ? 1 : 0, a.Mode == "arena" ? 0 : a.Faction, a.Level};
 }
 
-double Round(double v, double step) {
-    return static_cast<double>(static_cast<long long>(v / step + (v < 0 ? -0.5 : 0.5))) * step;
+// Rounded to `digits` decimals, so the JSON shows 2.3 and not 2.3000000000000003.
+double Round(double v, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(v * scale) / scale;
 }
 
 std::string FactionName(const BalanceReport& report, const LevelSummary& level) {
@@ -31,7 +34,7 @@ nlohmann::ordered_json LevelJson(const BalanceReport& report, const LevelSummary
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
     for (const LevelSummary::Unit& u : l.Units) {
         units.push_back(
-            {{"name", u.Name}, {"level", Round(u.Level, 0.1)}, {"owned", Round(u.Owned, 0.01)}});
+            {{"name", u.Name}, {"level", Round(u.Level, 1)}, {"owned", Round(u.Owned, 2)}});
     }
     nlohmann::ordered_json j;
     j["mode"] = l.Mode;
@@ -40,19 +43,19 @@ nlohmann::ordered_json LevelJson(const BalanceReport& report, const LevelSummary
     j["level"] = l.Level;
     j["name"] = l.Name;
     j["seeds"] = l.Seeds;
-    j["winRate"] = Round(l.WinRate, 0.001);
+    j["winRate"] = Round(l.WinRate, 3);
     // Arena battles pay no stars.
     if (l.Mode == "arena") {
         j["threeStarRate"] = nullptr;
         j["stars"] = nullptr;
     } else {
-        j["threeStarRate"] = Round(l.ThreeStarRate, 0.001);
+        j["threeStarRate"] = Round(l.ThreeStarRate, 3);
         j["stars"] = l.BestStars;
     }
-    j["meanSeconds"] = Round(l.MeanSeconds, 0.1);
-    j["coinsAfter"] = Round(l.CoinsAfter, 1.0);
-    j["coinsEarned"] = Round(l.CoinsEarned, 1.0);
-    j["coinsSpent"] = Round(l.CoinsSpent, 1.0);
+    j["meanSeconds"] = Round(l.MeanSeconds, 1);
+    j["coinsAfter"] = Round(l.CoinsAfter, 0);
+    j["coinsEarned"] = Round(l.CoinsEarned, 0);
+    j["coinsSpent"] = Round(l.CoinsSpent, 0);
     j["passed"] = l.Passed;
     j["units"] = units;
     return j;

@@ -78,7 +78,7 @@ bool ModelPlayer::BattleDecided(engine::World& world, const BattleRecord& record
     if (next.Mode.empty()) {
         next = PickNext(*game);
     }
-    if (next.Mode.empty()) {
+    if (next.Mode.empty() || (_plan.MaxBattles > 0 && _battles >= _plan.MaxBattles)) {
         return false;
     }
     Start(world, *game, next);

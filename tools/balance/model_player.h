@@ -25,8 +25,9 @@ class UnitData;
 struct PlayPlan {
     std::vector<int> Factions;  // catalogue indices, in the order played
     bool Arena = true;
-    int Tries = 3;    // battles on a level before replays start
-    int Replays = 3;  // earlier levels replayed for coins, one before each further try
+    int Tries = 3;       // battles on a level before replays start
+    int Replays = 3;     // earlier levels replayed for coins, one before each further try
+    int MaxBattles = 0;  // 0: no limit
 };
 
 class ModelPlayer final {
