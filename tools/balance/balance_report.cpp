@@ -50,7 +50,7 @@ nlohmann::ordered_json LevelJson(const BalanceReport& report, const LevelSummary
         j["stars"] = nullptr;
     } else {
         j["threeStarRate"] = Round(l.ThreeStarRate, 3);
-        j["stars"] = l.BestStars;
+        j["stars"] = l.FirstStars;
     }
     j["meanSeconds"] = Round(l.MeanSeconds, 1);
     j["coinsAfter"] = Round(l.CoinsAfter, 0);
@@ -89,7 +89,7 @@ BalanceReport Summarise(const std::vector<Attempt>& attempts,
         std::map<std::string, std::pair<int, int>> units;  // seeds owning, level sum
         std::vector<std::string> unitOrder;
         for (const auto& [seed, tries] : seeds) {
-            int best = 0;
+            int first = 0;
             bool won = false;
             for (const Attempt* t : tries) {
                 if (t->Try == 0) {
@@ -97,14 +97,14 @@ BalanceReport Summarise(const std::vector<Attempt>& attempts,
                 }
                 ++battles;
                 seconds += t->Seconds;
-                best = std::max(best, t->Stars);
                 won = won || t->Won;
-                if (t->Try == 1 && t->Won) {
-                    ++firstWins;
+                if (t->Try == 1) {
+                    first = t->Won ? t->Stars : 0;
+                    firstWins += t->Won ? 1 : 0;
                 }
             }
-            threeStars += best == 3 ? 1 : 0;
-            ++s.BestStars[static_cast<std::size_t>(std::clamp(best, 0, 3))];
+            threeStars += first == 3 ? 1 : 0;
+            ++s.FirstStars[static_cast<std::size_t>(std::clamp(first, 0, 3))];
             s.Passed = s.Passed && won;
             const Attempt& last = *tries.back();
             s.CoinsAfter += last.CoinsAfter;
@@ -145,7 +145,7 @@ std::string ReportTable(const BalanceReport& report) {
     std::string out;
     char line[512];
     std::snprintf(line, sizeof line, "%-8s %-3s %-22s %5s %6s %6s %-11s %7s %8s %8s %7s  %s\n",
-                  "faction", "lvl", "name", "seeds", "win%", "3star%", "stars0-3", "secs", "earned",
+                  "faction", "lvl", "name", "seeds", "win%", "3star%", "1st0-3*", "secs", "earned",
                   "spent", "coins", "units (mean level)");
     out += line;
     for (const LevelSummary& l : report.Levels) {
@@ -160,8 +160,8 @@ std::string ReportTable(const BalanceReport& report) {
         char stars[32] = "-";
         char threeStars[16] = "-";
         if (!arena) {
-            std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", l.BestStars[0], l.BestStars[1],
-                          l.BestStars[2], l.BestStars[3]);
+            std::snprintf(stars, sizeof stars, "%d/%d/%d/%d", l.FirstStars[0], l.FirstStars[1],
+                          l.FirstStars[2], l.FirstStars[3]);
             std::snprintf(threeStars, sizeof threeStars, "%.0f", 100.0 * l.ThreeStarRate);
         }
         std::snprintf(line, sizeof line,
@@ -224,7 +224,7 @@ std::string ReportChart(const BalanceReport& report) {
                   "height=\"100%%\" fill=\"#ffffff\"/>\n",
                   kWidth, height);
     svg += buf;
-    const char* titles[] = {"win rate on the first try", "3-star rate"};
+    const char* titles[] = {"win rate on the first try", "3-star rate on the first try"};
     for (int panel = 0; panel < 2; ++panel) {
         const double top = kTop + panel * (kPanel + kGap);
         auto y = [&](double rate) { return top + kPanel * (1.0 - rate); };

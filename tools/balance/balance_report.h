@@ -17,10 +17,12 @@ struct LevelSummary {
     int Faction = -1;
     int Level = 0;
     std::string Name;
-    int Seeds = 0;                   // seeds that reached this level
-    double WinRate = 0.0;            // won on the first try
-    double ThreeStarRate = 0.0;      // three stars in one of its tries
-    std::array<int, 4> BestStars{};  // seeds by their best stars, 0 to 3
+    int Seeds = 0;  // seeds that reached this level
+    // Both on the first try: a player who loses and comes back stronger is
+    // not the measure of a level.
+    double WinRate = 0.0;
+    double ThreeStarRate = 0.0;
+    std::array<int, 4> FirstStars{};  // seeds by their first try's stars (0: lost)
     double MeanSeconds = 0.0;
     double CoinsAfter = 0.0;
     double CoinsEarned = 0.0;

@@ -1,6 +1,6 @@
-// The report's reading of the battles: win rate on the first try over the
-// seeds that reached a level, stars at best, replays left out, and the first
-// level a seed gave up on.
+// The report's reading of the battles: win rate and stars on the first try
+// over the seeds that reached a level, replays left out, and the first level
+// a seed gave up on.
 #include "balance_report.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(BalanceReport, ReadsWinsStarsAndTheFirstLevelNotPassed) {
     EXPECT_EQ(first.Seeds, 2);
     EXPECT_DOUBLE_EQ(first.WinRate, 0.5);
     EXPECT_DOUBLE_EQ(first.ThreeStarRate, 0.5);
-    EXPECT_EQ(first.BestStars, (std::array<int, 4>{0, 0, 1, 1}));
+    // Seed 2's two stars came after a loss: its first try counts as none.
+    EXPECT_EQ(first.FirstStars, (std::array<int, 4>{1, 0, 0, 1}));
     EXPECT_TRUE(first.Passed);
     const LevelSummary& second = report.Levels[1];
     EXPECT_DOUBLE_EQ(second.WinRate, 0.5);
