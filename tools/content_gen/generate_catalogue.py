@@ -146,7 +146,7 @@ def spawn_entries(enemy, k, findex, max_unit_level):
             "Unit": unit_name(enemy, row[0]),
             "Level": unit_level,
             "SpawnProbability": max(1, 6 - i),
-            "ExtraCooldownTime": r1(max(0.5, 4.0 - 0.3 * k)),
+            "ExtraCooldownTime": r1(max(0.7, 4.0 - 0.3 * k)),
         })
     return entries
 
@@ -161,7 +161,7 @@ def make_levels(faction, findex):
             "Name": "%s %d" % (faction["key"], k),
             "Map": faction["maps"][(k - 1) * len(faction["maps"]) // LEVELS_PER_FACTION],
             "Lanes": lanes,
-            "UnitsCrossedToWin": 3 + (k - 1) * 2 // 3,
+            "UnitsCrossedToWin": min(9, 3 + (k - 1) * 2 // 3),
             "EnemySpawnConfiguration": spawn_entries(enemy, k, findex, MAX_LEVEL),
             "Difficulty": "Easy" if k <= 4 else "Medium" if k <= 9 else "Hard",
             "EnemyFaction": enemy["key"],
