@@ -20,6 +20,8 @@ MAX_LEVEL = 10
 FACTIONS = [
     {
         "id": 1, "key": "Humans", "singular": "Human", "entry": "factionHumans", "stars": 0, "unlocked": True,
+        # Enemy levels added on the last third of the map, where this army outgrows it.
+        "late": 1,
         "maps": ["HumanMountains", "HumanForest", "HumanCity", "HumanCastle"],
         "enemies": ["Orcs", "Orcs", "Dwarves"],
         "units": [
@@ -136,7 +138,7 @@ def spawn_entries(enemy, k, findex, max_unit_level):
     """Enemy mix for campaign level k (1-based) of the faction findex: more
     unit kinds and higher levels as the map goes on, and a later faction's map
     starts as if further on; the first level sends only slow basic units."""
-    level_number = k + findex
+    level_number = k + findex + (FACTIONS[findex].get("late", 0) if k > 8 else 0)
     kinds = min(5, 1 + (k - 1) // 2)
     unit_level = min(max_unit_level, 1 + (level_number - 1) * 2 // 5)
     entries = []
