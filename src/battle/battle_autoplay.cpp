@@ -77,6 +77,10 @@ void BattleAutoplay::Update() {
     } else {
         level->SpawnUnit(NeediestLane(), level->GetUnit(ready));
     }
+    if (static_cast<int>(_unitsSent.size()) <= ready) {
+        _unitsSent.resize(static_cast<std::size_t>(ready) + 1, 0);
+    }
+    ++_unitsSent[static_cast<std::size_t>(ready)];
     _cooldowns.StartAll();
 }
 

@@ -42,6 +42,8 @@ public:
     int NeediestLane() const;
 
     const UnitCooldowns& Cooldowns() const { return _cooldowns; }
+    // How many times each unit slot of the level was sent so far.
+    const std::vector<int>& UnitsSent() const { return _unitsSent; }
 
 private:
     // Uses one owned item or special attack if the field calls for one.
@@ -56,4 +58,5 @@ private:
     engine::Ref<LevelManager> _levelManager;
     UnitCooldowns _cooldowns;
     float _consumablePause = 0.0f;
+    std::vector<int> _unitsSent;
 };

@@ -69,7 +69,7 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
 
 }  // namespace
 
-int RunGame(const engine::GameOptions& options) {
+int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
     // The battle plays the level picked before it; on its own it has none.
     if (options.startScene == GameManager::kBattleScene && !options.startLevel) {
         std::cerr << "game: --scene " << GameManager::kBattleScene
@@ -177,7 +177,11 @@ int RunGame(const engine::GameOptions& options) {
     // A battle started from the command line with nobody scripting it ends
     // the run once it is decided.
     if (options.headless && options.startLevel && options.scriptFile.empty()) {
-        battle.QuitAfterBattle = [h = host.get()] { h->RequestQuit(); };
+        battle.QuitAfterBattle = [h = host.get(), record, next = nextBattle] {
+            if (!next || !next(h->GetWorld(), *record)) {
+                h->RequestQuit();
+            }
+        };
     }
 
     RegisterAdReport(host->Report());
@@ -192,7 +196,10 @@ int RunGame(const engine::GameOptions& options) {
                       << ": the catalogue has no such faction and level\n";
             return 2;
         }
-        enterInstead = [f = f, l = l] {
+        enterInstead = [f = f, l = l, &world, next = nextBattle] {
+            if (next && next(world, BattleRecord{})) {
+                return;
+            }
             if (GameManager* game = GameManager::Instance) {
                 SelectStartLevel(*game, f, l);
                 game->LoadScene(GameManager::kBattleScene);

@@ -52,12 +52,12 @@ struct WinCase {
 
 class CampaignWin : public LevelFixture, public ::testing::WithParamInterface<WinCase> {};
 
-// "Humans 4": four crossings to win, coins and crystals for the first win,
-// coins only for a replay.
+// "Humans 4": coins and crystals for the first win, coins only for a replay.
 TEST_P(CampaignWin, CreditsStarsRewardsUnlocksAndSavesOnce) {
     const WinCase& c = GetParam();
     FactionLevelData& played = Level(0, 3);
-    ASSERT_EQ(played.UnitsCrossedToWin(), 4);
+    const int toWin = played.UnitsCrossedToWin();
+    ASSERT_GT(toWin, c.enemyCrossed);
     ASSERT_GT(played.FirstWinSpecialCurrencyReward(), 0);
     ASSERT_FALSE(played.UnlockableLevels().empty());
     played.StarsCollected = c.starsBefore;
@@ -67,7 +67,7 @@ TEST_P(CampaignWin, CreditsStarsRewardsUnlocksAndSavesOnce) {
     Build(false);
     LayOutLanes();
     tracker->CurrentEnemyCrossedAmount = c.enemyCrossed;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < toWin; ++i) {
         PlayerAcross();
     }
 
@@ -137,7 +137,7 @@ TEST_F(LevelFixture, AWinWithAFullPurseKeepsItFullInsteadOfWrapping) {
     SelectFactionLevel(0, 3);
     Build(false);
     LayOutLanes();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Level(0, 3).UnitsCrossedToWin(); ++i) {
         PlayerAcross();
     }
     ASSERT_TRUE(game->SelectedFactionLevel.Won);

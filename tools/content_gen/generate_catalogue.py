@@ -20,14 +20,16 @@ MAX_LEVEL = 10
 FACTIONS = [
     {
         "id": 1, "key": "Humans", "singular": "Human", "entry": "factionHumans", "stars": 0, "unlocked": True,
+        # Enemy levels added on the last third of the map, where this army outgrows it.
+        "late": 1,
         "maps": ["HumanMountains", "HumanForest", "HumanCity", "HumanCastle"],
         "enemies": ["Orcs", "Orcs", "Dwarves"],
         "units": [
             ("Swordsman", True, 100, 12, 0.60, 0.5, 3.0, 0, 0, 0),
-            ("Archer", False, 60, 9, 0.55, 3.0, 4.0, 3, 150, 1),
-            ("Spearman", True, 130, 14, 0.55, 0.9, 4.0, 8, 400, 2),
-            ("Crossbowman", False, 75, 16, 0.50, 3.5, 5.0, 14, 800, 3),
-            ("Knight", True, 220, 22, 0.70, 0.6, 7.0, 22, 1500, 4),
+            ("Archer", False, 60, 9, 0.55, 3.0, 4.0, 3, 120, 1),
+            ("Spearman", True, 130, 14, 0.55, 0.9, 4.0, 8, 220, 2),
+            ("Crossbowman", False, 75, 16, 0.50, 3.5, 5.0, 14, 320, 3),
+            ("Knight", True, 220, 22, 0.70, 0.6, 7.0, 22, 420, 4),
         ],
     },
     {
@@ -36,10 +38,10 @@ FACTIONS = [
         "enemies": ["Humans", "Dwarves", "Humans"],
         "units": [
             ("Grunt", True, 95, 11, 0.60, 0.5, 3.0, 0, 0, 0),
-            ("AxeThrower", False, 65, 10, 0.55, 2.8, 4.0, 22, 600, 1),
-            ("Berserker", True, 120, 18, 0.75, 0.5, 4.5, 28, 900, 2),
-            ("Shaman", False, 70, 17, 0.50, 3.2, 5.5, 36, 1300, 3),
-            ("Warlord", True, 240, 24, 0.65, 0.6, 7.5, 46, 2000, 4),
+            ("AxeThrower", False, 65, 10, 0.55, 2.8, 4.0, 22, 300, 1),
+            ("Berserker", True, 120, 18, 0.75, 0.5, 4.5, 28, 400, 2),
+            ("Shaman", False, 70, 17, 0.50, 3.2, 5.5, 36, 500, 3),
+            ("Warlord", True, 240, 24, 0.65, 0.6, 7.5, 46, 600, 4),
         ],
     },
     {
@@ -48,10 +50,10 @@ FACTIONS = [
         "enemies": ["Orcs", "Humans", "Orcs"],
         "units": [
             ("Warrior", True, 110, 11, 0.50, 0.5, 3.0, 0, 0, 0),
-            ("Rifleman", False, 65, 14, 0.45, 3.6, 4.5, 44, 900, 1),
-            ("Hammerer", True, 150, 17, 0.50, 0.6, 4.5, 52, 1300, 2),
-            ("Thunderer", False, 80, 20, 0.45, 3.8, 6.0, 62, 1800, 3),
-            ("Ironbreaker", True, 280, 21, 0.45, 0.6, 8.0, 75, 2600, 4),
+            ("Rifleman", False, 65, 14, 0.45, 3.6, 4.5, 44, 500, 1),
+            ("Hammerer", True, 150, 17, 0.50, 0.6, 4.5, 52, 600, 2),
+            ("Thunderer", False, 80, 20, 0.45, 3.8, 6.0, 62, 700, 3),
+            ("Ironbreaker", True, 280, 21, 0.45, 0.6, 8.0, 75, 800, 4),
         ],
     },
 ]
@@ -132,11 +134,13 @@ def by_key(key):
     return next(f for f in FACTIONS if f["key"] == key)
 
 
-def spawn_entries(enemy, level_number, max_unit_level):
-    """Enemy mix for campaign level k (1-based): more unit kinds and higher
-    levels as the map goes on; the first level sends only slow basic units."""
-    kinds = min(5, 1 + (level_number - 1) // 2)
-    unit_level = min(max_unit_level, 1 + (level_number - 1) // 2)
+def spawn_entries(enemy, k, findex, max_unit_level):
+    """Enemy mix for campaign level k (1-based) of the faction findex: more
+    unit kinds and higher levels as the map goes on, and a later faction's map
+    starts as if further on; the first level sends only slow basic units."""
+    level_number = k + findex + (FACTIONS[findex].get("late", 0) if k > 8 else 0)
+    kinds = min(5, 1 + (k - 1) // 2)
+    unit_level = min(max_unit_level, 1 + (level_number - 1) * 2 // 5)
     entries = []
     for i in range(kinds):
         row = enemy["units"][i]
@@ -144,7 +148,7 @@ def spawn_entries(enemy, level_number, max_unit_level):
             "Unit": unit_name(enemy, row[0]),
             "Level": unit_level,
             "SpawnProbability": max(1, 6 - i),
-            "ExtraCooldownTime": r1(max(0.5, 4.0 - 0.3 * level_number)),
+            "ExtraCooldownTime": r1(max(0.7, 4.0 - 0.3 * k)),
         })
     return entries
 
@@ -153,14 +157,14 @@ def make_levels(faction, findex):
     levels = []
     for k in range(1, LEVELS_PER_FACTION + 1):
         enemy = by_key(faction["enemies"][(k - 1) * len(faction["enemies"]) // LEVELS_PER_FACTION])
-        lanes = 1 if k <= 2 else 2 if k <= 4 else 3 if k <= 7 else 4 if k <= 10 else 5
+        lanes = 1 if k <= 2 else 2 if k <= 4 else 3 if k <= 7 else 4
         first_win = 120 + 30 * (k - 1) + 200 * findex
         levels.append({
             "Name": "%s %d" % (faction["key"], k),
             "Map": faction["maps"][(k - 1) * len(faction["maps"]) // LEVELS_PER_FACTION],
             "Lanes": lanes,
-            "UnitsCrossedToWin": 3 + (k - 1) // 2,
-            "EnemySpawnConfiguration": spawn_entries(enemy, k + 2 * findex, MAX_LEVEL),
+            "UnitsCrossedToWin": min(9, 3 + (k - 1) * 2 // 3),
+            "EnemySpawnConfiguration": spawn_entries(enemy, k, findex, MAX_LEVEL),
             "Difficulty": "Easy" if k <= 4 else "Medium" if k <= 9 else "Hard",
             "EnemyFaction": enemy["key"],
             "FirstWinRegularCurrencyReward": first_win,
@@ -234,16 +238,16 @@ def arena_json():
         levels = []
         for p in range(10):
             n = c * 10 + p + 1
-            unit_level = min(MAX_LEVEL, 1 + n // 3)
+            unit_level = min(7, 1 + n // 4)
             picks = [everyone[(n * 7 + i * 4) % len(everyone)] for i in range(min(5, 2 + n // 6))]
             levels.append({
                 "Name": "Arena %d" % n,
                 "Map": "Arena",
-                "Lanes": min(5, 3 + n // 12),
-                "UnitsCrossedToWin": 5 + n // 5,
+                "Lanes": 3 if n < 15 else 4 if n < 30 else 5,
+                "UnitsCrossedToWin": 5 + n // 7,
                 "EnemySpawnConfiguration": [
                     {"Unit": unit_name(f, row[0]), "Level": unit_level,
-                     "SpawnProbability": 3, "ExtraCooldownTime": r1(max(0.5, 2.5 - 0.06 * n))}
+                     "SpawnProbability": 3, "ExtraCooldownTime": r1(max(1.1, 2.6 - 0.05 * n))}
                     for f, row in picks],
                 "RegularCurrencyReward": 150 + 20 * n,
                 "SpecialCurrencyReward": 3 if n % 5 == 0 else 0,
