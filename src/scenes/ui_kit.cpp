@@ -191,6 +191,10 @@ engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size)
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
                       engine::Vec2 centre) {
     engine::ui::RectTransform* rect = Rect(parent, name, anchor, centre, {820.0f, 92.0f});
+    // Sorted on its own, so it shows above every popup wherever it is built.
+    auto* layer = rect->GetEntity().AddComponent<engine::ui::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortingOrder(kToastOrder);
     const auto* sprites = parent->GetWorld().GetService<engine::ui::UiSpriteSet>();
     Panel(rect, ToastUI::kBackgroundColor,
           sprites != nullptr ? sprites->Find(engine::ui::UiSpriteSet::kPanelSmall) : nullptr);

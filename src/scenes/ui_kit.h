@@ -100,8 +100,15 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
 // A soft golden disc behind a reward's picture (not a raycast target).
 engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size);
 
+// The sorting order of every toast: above every popup of the game and its
+// backdrop (popups 30, the shop 35, the purchase notice 28'000, the store's
+// confirmation 29'000), under only the full-screen advertisement (30'000),
+// so a message is never hidden behind the screen it is about.
+inline constexpr int kToastOrder = 29'500;
+
 // An error toast (ToastUI) centred at `centre` from anchor, hidden until shown;
-// it pops there and drifts 50 pixels up as it fades.
+// it pops there and drifts 50 pixels up as it fades. It sorts at kToastOrder
+// whatever canvas holds it.
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
                       engine::Vec2 centre);
 
