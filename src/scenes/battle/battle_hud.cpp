@@ -4,6 +4,7 @@
 #include "battle/level_manager.h"
 #include "battle_ui/button_unit_ui.h"
 #include "battle_ui/cooldown_effect_ui.h"
+#include "battle_ui/hud_band_fit.h"
 #include "battle_ui/lane_area.h"
 #include "battle_ui/level_manager_ui.h"
 #include "battle_ui/level_placeable_item_ui.h"
@@ -286,13 +287,14 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
             kit::Rect(root, side.name, {0.5f, 1.0f}, {0.0f, side.y}, {kScoreSize.x, 46.0f});
         engine::Entity* r = &row->GetEntity();
         RectTransform* nameRect =
-            kit::Rect(r, "Name", {0.0f, 0.5f}, {60.0f, 0.0f}, {120.0f, 46.0f});
+            kit::Rect(r, "Name", {0.0f, 0.5f}, {70.0f, 0.0f}, {136.0f, 46.0f});
         Text* name =
             kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 28.0f);
+        name->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
         name->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
         name->SetResizeTextForBestFit(true);
         name->SetResizeTextMinSize(28.0f);
-        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {230.0f, 0.0f}, {210.0f, 40.0f});
+        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {243.0f, 0.0f}, {194.0f, 40.0f});
         kit::Panel(back, engine::Color::White(), SpriteOr(hud.sprites, "hud/scorebar_back"));
         RectTransform* fillRect = kit::Fill(&back->GetEntity(), "Fill");
         fillRect->Stretch({8.0f, 8.0f}, {8.0f, 8.0f});
@@ -398,6 +400,10 @@ void BuildHud(Hud& hud) {
     hintText->SetResizeTextForBestFit(true);
     hintText->SetResizeTextMinSize(28.0f);
     hud.ui._clickLanePlaceableItemHintText = &hint->GetEntity();
+    auto* fit = canvas->AddComponent<HudBandFit>();
+    fit->_bandHeight = kBandHeight;
+    fit->_hint = hint;
+    fit->_drawer = hud.ui._specialAttackContentRT.Get();
 
     // The error toast for a failed ad, on a canvas of its own above every popup.
     engine::Entity* toastLayer = kit::Canvas(hud.world, "Toast", kit::kToastOrder);
