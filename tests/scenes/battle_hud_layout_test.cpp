@@ -157,10 +157,7 @@ TEST_P(BattleHudOverLanes, TheHintAndTheOpenDrawerCoverNoLane) {
     for (int i = 0; i < GetParam().lanes; ++i) {
         const Rect lane = ScreenRect(*hud->_lanes[static_cast<std::size_t>(i)]->RectTransform());
         EXPECT_FALSE(Intersect(hint, lane)) << "the hint covers lane " << i;
-        EXPECT_FALSE(Intersect(drawer, lane))
-            << "the drawer covers lane " << i << " " << drawer.x << "," << drawer.y << " "
-            << drawer.width << "x" << drawer.height << " lane " << lane.x << "," << lane.y << " "
-            << lane.width << "x" << lane.height;
+        EXPECT_FALSE(Intersect(drawer, lane)) << "the drawer covers lane " << i;
     }
 }
 
