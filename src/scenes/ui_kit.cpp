@@ -21,8 +21,15 @@ namespace {
 
 constexpr engine::Vec2 kTextShadow{0.0f, 3.0f};
 
+// The outline of light display letters over pictures and panels.
+constexpr engine::Color kOutline{0.17f, 0.10f, 0.05f, 1.0f};
+
 engine::Color Darker(engine::Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+bool IsLight(engine::Color c) {
+    return c.r + c.g + c.b > 1.5f;
 }
 
 }  // namespace
@@ -124,10 +131,27 @@ engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const s
                              : engine::ui::Text::FontStyle::Normal);
     label->SetRaycastTarget(false);
     // Light letters get a shadow so they read over any backdrop.
-    if (color.r + color.g + color.b > 1.5f) {
+    if (IsLight(color)) {
         label->SetShadow({0.0f, 0.0f, 0.0f, 0.55f}, kTextShadow);
     }
+    if (bold && size >= kDisplaySize) {
+        DisplayType(label);
+    }
     return label;
+}
+
+void DisplayType(engine::ui::Text* text) {
+    DisplayType(text, kOutline);
+}
+
+void DisplayType(engine::ui::Text* text, engine::Color outline) {
+    text->SetFontStyle(engine::ui::Text::FontStyle::Display);
+    if (IsLight(text->GetColor())) {
+        // About a fourteenth of the letter height reads as a sticker edge.
+        text->SetOutline(outline, std::max(2.0f, text->FontSize() * 0.07f));
+    } else {
+        text->SetOutline(outline, 0.0f);
+    }
 }
 
 engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name,
@@ -166,7 +190,8 @@ engine::ui::Button* LabelButton(engine::Entity* parent, const std::string& name,
     // Longer languages shrink the caption rather than spill out.
     label->GetRectTransform()->Stretch({16.0f, 6.0f}, {16.0f, 6.0f});
     label->SetResizeTextForBestFit(true);
-    label->SetResizeTextMinSize(18.0f);
+    label->SetResizeTextMinSize(28.0f);
+    DisplayType(label, Darker(color, 0.45f));
     return button;
 }
 

@@ -79,6 +79,12 @@ engine::ui::Image* Icon(engine::Entity* parent, const std::string& name, const s
 engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const std::string& text,
                         float size, engine::Color color = palette::kCream, bool bold = true,
                         engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+// Titles, buttons and numbers: the display face, light letters with an
+// outline in `outline` (a dark brown unless given). Label applies it to
+// bold labels of kDisplaySize and more; smaller numbers ask for it.
+inline constexpr float kDisplaySize = 40.0f;
+void DisplayType(engine::ui::Text* text);
+void DisplayType(engine::ui::Text* text, engine::Color outline);
 // Bound to a string table entry, following language changes.
 engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name,
                                  const std::string& table, const std::string& entry, float size,

@@ -128,7 +128,9 @@ Text* Badge(engine::Entity* parent, const std::string& name, Vec2 anchor, Vec2 c
             float fontSize) {
     RectTransform* rt = kit::Rect(parent, name + "Back", anchor, centre, size);
     kit::Panel(rt, {0.1f, 0.07f, 0.04f, 0.85f});
-    return kit::Label(&rt->GetEntity(), name, "", fontSize);
+    Text* text = kit::Label(&rt->GetEntity(), name, "", fontSize);
+    kit::DisplayType(text);
+    return text;
 }
 
 struct Hud {
@@ -257,7 +259,8 @@ void BuildWallet(Hud& hud, engine::Entity* canvas) {
                   {60.0f, 60.0f});
         RectTransform* amountRect = kit::Fill(&rt->GetEntity(), "Amount");
         amountRect->Stretch({60.0f, 0.0f}, {16.0f, 0.0f});
-        Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "0", 32.0f);
+        Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "0", 34.0f);
+        kit::DisplayType(amount);
         amount->SetAlignment(engine::ui::TextAnchor::MiddleRight);
         *purse.text = amount;
     }
@@ -308,7 +311,7 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
         fill->SetRaycastTarget(false);
         RectTransform* countRect =
             kit::Rect(r, "Count", {1.0f, 0.5f}, {-32.0f, 0.0f}, {64.0f, 46.0f});
-        Text* count = kit::Label(&countRect->GetEntity(), "Text", "0", 38.0f);
+        Text* count = kit::Label(&countRect->GetEntity(), "Text", "0", 40.0f);
         PulseEffectUI* pulse = Pulse(countRect->GetEntity(), 1.4f, 0.2f);
         if (side.color == palette::kBlue) {
             score->_playerScorebarForegroundImage = fill;
