@@ -27,6 +27,7 @@
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
 #include "scenes/tutorial/tutorial_scene.h"
+#include "scenes/ui_kit.h"
 
 #include <filesystem>
 #include <functional>
@@ -95,6 +96,7 @@ int RunGame(const engine::GameOptions& options) {
 
     // The UI reads pointers right after the Input service the host installed.
     engine::ui::UiSystem& ui = engine::ui::UiSystem::Install(world);
+    ui.SetMinimumTextSize(ui_kit::kReadableTextSize);
     const auto iconDir = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "icons";
     for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
         std::cerr << "game: " << problem << "\n";

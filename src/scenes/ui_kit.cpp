@@ -185,8 +185,8 @@ engine::ui::Button* LabelButton(engine::Entity* parent, const std::string& name,
                                 const std::string& entry, std::function<void()> onClick) {
     engine::ui::RectTransform* rt = Rect(parent, name, anchor, centre, size);
     engine::ui::Button* button = Button(rt, color, std::move(onClick));
-    engine::ui::Text* label =
-        LocalizedLabel(&rt->GetEntity(), "Label", table, entry, size.y * 0.42f);
+    engine::ui::Text* label = LocalizedLabel(&rt->GetEntity(), "Label", table, entry,
+                                             std::max(kReadableTextSize, size.y * 0.42f));
     // Longer languages shrink the caption rather than spill out.
     label->GetRectTransform()->Stretch({16.0f, 6.0f}, {16.0f, 6.0f});
     label->SetResizeTextForBestFit(true);

@@ -79,6 +79,10 @@ engine::ui::Image* Icon(engine::Entity* parent, const std::string& name, const s
 engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const std::string& text,
                         float size, engine::Color color = palette::kCream, bool bold = true,
                         engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+// No text of the game's screens is smaller than this (reference pixels, so
+// pixels at 1080 lines): the game sets it as the UI's floor for best fit.
+inline constexpr float kReadableTextSize = 28.0f;
+
 // Titles, buttons and numbers: the display face, light letters with an
 // outline in `outline` (a dark brown unless given). Label applies it to
 // bold labels of kDisplaySize and more; smaller numbers ask for it.

@@ -1,8 +1,8 @@
 // The battle HUD's layout on the phone shapes players hold: at 16:9, 19.5:9,
 // 20:9 and 4:3 no two pieces of the band overlap, the item hint and the open
 // special-attack drawer stay off every lane, every fixed text of the band
-// fits its box in every language, and an error toast shown over a popup is
-// what the player sees on top.
+// fits its box in every language, no text is too small to read, and an error toast shown over a
+// popup is what the player sees on top.
 #include "scenes/battle/battle_hud.h"
 
 #include "battle/level_fixture.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/localized_text.h"
+#include "readable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,13 @@ TEST_P(BattleHudLayout, EveryFixedTextOfTheBandFitsItsBoxInEveryLanguage) {
             }
             text->SetFontSize(wanted);
         }
+    }
+}
+
+TEST_P(BattleHudLayout, NoTextOfTheBattleOrItsPopupsIsTooSmallForAPhone) {
+    Start();
+    for (const std::string& small : scenes_test::TextsTooSmall(World())) {
+        ADD_FAILURE() << small;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/runtime/field_reader.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_writer.h"
@@ -350,6 +351,12 @@ void Text::SetLineSpacing(float spacing) {
     }
 }
 
+bool Text::OnScreenCanvas() const {
+    Canvas* canvas = GetComponentInParent<Canvas>(true);
+    return canvas != nullptr &&
+           canvas->RootCanvas()->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
+}
+
 const UiBitmap* Text::Bitmap() const {
     return _cache->bitmap.get();
 }
@@ -425,7 +432,10 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
         Layout layout = BuildLayout(_runs, px, wrap, face, _lineSpacing, rgb, sprites);
         if (_bestFit) {
             // Largest size that fits, by halving the range of sizes.
-            const int lo = std::max(1, static_cast<int>(std::lround(_minSize * ppu)));
+            // Never below the readable floor the game sets for its screens.
+            const float readable = ui != nullptr && OnScreenCanvas() ? ui->MinimumTextSize() : 0.0f;
+            const int lo =
+                std::max(1, static_cast<int>(std::lround(std::max(_minSize, readable) * ppu)));
             const int heightPx = static_cast<int>(rect.height * ppu + 0.5f);
             const int widthPx = static_cast<int>(rect.width * ppu + 0.5f);
             auto fits = [&](const Layout& l) { return l.height <= heightPx && l.width <= widthPx; };

@@ -47,7 +47,8 @@ public:
     void SetSupportRichText(bool rich);
     HorizontalWrapMode HorizontalOverflow() const { return _wrap; }
     void SetHorizontalOverflow(HorizontalWrapMode mode);
-    // Shrinks the font (not below resizeTextMinSize) until the text fits.
+    // Shrinks the font (not below resizeTextMinSize, nor on a screen canvas
+    // below UiSystem::MinimumTextSize) until the text fits.
     bool ResizeTextForBestFit() const { return _bestFit; }
     void SetResizeTextForBestFit(bool fit) { _bestFit = fit; }
     float ResizeTextMinSize() const { return _minSize; }
@@ -87,6 +88,7 @@ public:
 
 private:
     float PixelsPerUnit() const;
+    bool OnScreenCanvas() const;
     void Dirty();
 
     std::string _text;

@@ -239,6 +239,17 @@ TEST_F(Texts, AnOutlineRingsTheLettersInItsColourAndWidensTheInk) {
     EXPECT_GE(red.width, before.width + 7);
 }
 
+TEST_F(Texts, BestFitStopsAtTheReadableFloorOfScreenCanvases) {
+    ui.SetMinimumTextSize(28.0f);
+    ui::Text* fit = MakeText("A rather long title for a small box", {200, 50});
+    fit->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    fit->SetResizeTextForBestFit(true);
+    fit->SetResizeTextMinSize(8);
+    fit->SetFontSize(40);
+    ui.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(fit->DrawnFontSize(), 28.0f);
+}
+
 TEST_F(Texts, TheDisplayFaceIsItsOwnFont) {
     if (!ui::FontLibrary::Shared().HasDisplayFace()) {
         GTEST_SKIP() << "the display font package is not installed";
