@@ -26,6 +26,7 @@
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
+#include "scenes/startup/title_screen.h"
 #include "scenes/tutorial/tutorial_scene.h"
 #include "scenes/ui_kit.h"
 
@@ -134,6 +135,13 @@ int RunGame(const engine::GameOptions& options) {
     host->SetElementFinder([](engine::World& w, const std::string& path) {
         return engine::ui::FindUiElement(w, path);
     });
+
+    // The title and loading screen, drawn at once: loading the content takes
+    // a while, and the player's first frame is the game's, not a black window.
+    BuildTitleScreen(world);
+    if (auto* render = world.GetService<engine::RenderSystem>()) {
+        render->RenderFrame();
+    }
 
     std::vector<std::string> problems;
     std::unique_ptr<GameContent> content = GameContent::Load(world, host->ContentDir(), problems);
