@@ -1,13 +1,12 @@
 // The title and loading screen over start-up: it outlives the start-up
 // scene's own build, fills its bar while the game loads, takes the
-// language's texts once the tables are in, and fades out and removes itself
-// once the next scene is in.
+// language's texts once the tables are in, and is gone once the next scene
+// is in.
 #include "scenes/startup/title_screen.h"
 
 #include "core/game_manager.h"
 #include "platform/input/input.h"
 #include "platform/localization/localization.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -36,24 +35,20 @@ protected:
     game::TitleScreen* screen = nullptr;
 };
 
-TEST_F(TitleScreenOverStartup, StaysThroughStartUpWithItsBarFillingThenFadesOutOnTheMenu) {
+TEST_F(TitleScreenOverStartup, StaysThroughStartUpWithItsBarFillingAndGoesWithTheMenu) {
     World().Scenes().LoadScene(GameManager::kStartupScene);
     RunSeconds(1.0);
     ASSERT_TRUE(Present());
-    EXPECT_FALSE(screen->Leaving());
     const float early = screen->_bar->FillAmount();
     RunSeconds(1.0);
     EXPECT_GT(early, 0.0f);
     EXPECT_GT(screen->_bar->FillAmount(), early);
-    EXPECT_LT(screen->_bar->FillAmount(), 1.0f) << "full before the game is in";
+    EXPECT_LT(screen->_bar->FillAmount(), 1.0f);
 
     World().Scenes().LoadScene(GameManager::kMainMenuScene);
     Step(2);
-    ASSERT_TRUE(Present());
-    EXPECT_TRUE(screen->Leaving());
-    EXPECT_LT(screen->_group->Alpha(), 1.0f);
-    RunSeconds(game::TitleScreen::kFadeSeconds + 0.1);
-    EXPECT_FALSE(Present());
+    EXPECT_FALSE(Present()) << "the menu's first frame is all the player's";
+    EXPECT_NE(World().FindEntity("SceneContent", true), nullptr);
 }
 
 TEST_F(TitleScreenOverStartup, TakesTheLanguagesTextsOnceTheTablesAreLoaded) {

@@ -102,6 +102,8 @@ Text* CardPlank(MenuBuild& build, engine::Entity* card, Image** plankImage) {
     line->SetLineSpacing(0.82f);
     line->SetResizeTextForBestFit(true);
     line->SetResizeTextMinSize(28.0f);
+    // Light letters on the light plank read only with an edge.
+    kit::DisplayType(line);
     return line;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/localization/localization.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -43,29 +42,17 @@ Image* Block(RectTransform* rect, engine::Color color, const char* sprite) {
 void TitleScreen::Awake() {
     _sceneChanged = GetWorld().Scenes().OnSceneChanged.Subscribe([this](int, int current) {
         if (current != GameManager::kStartupScene) {
-            _leaving = true;
+            GetWorld().Destroy(&GetEntity());
         }
     });
 }
 
 void TitleScreen::Update() {
-    const float dt = GetWorld().GetTime().UnscaledDeltaTime();
-    _shown += dt;
+    _shown += GetWorld().GetTime().UnscaledDeltaTime();
     Localize();
     if (Image* bar = _bar.Get()) {
-        // Eases towards full while loading goes on; full once the game is in.
-        const float target = _leaving ? 1.0f : 0.9f * (1.0f - std::exp(-_shown * 1.5f));
-        bar->SetFillAmount(std::max(bar->FillAmount(), target));
-    }
-    if (!_leaving) {
-        return;
-    }
-    _fade += dt;
-    if (engine::ui::CanvasGroup* group = _group.Get()) {
-        group->SetAlpha(std::clamp(1.0f - _fade / kFadeSeconds, 0.0f, 1.0f));
-    }
-    if (_fade >= kFadeSeconds) {
-        GetWorld().Destroy(&GetEntity());
+        // Eases towards full while loading goes on.
+        bar->SetFillAmount(std::max(bar->FillAmount(), 0.9f * (1.0f - std::exp(-_shown * 1.5f))));
     }
 }
 
@@ -90,10 +77,10 @@ engine::Entity* BuildTitleScreen(engine::World& world) {
     using engine::ui::UiSpriteSet;
     engine::Entity* root = kit::Canvas(world, "TitleScreen", TitleScreen::kSortingOrder);
     world.DontDestroyOnLoad(root);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    // Nothing behind it can be tapped while it is up.
+    // Taps pass through: start-up's own windows sit above it, and the menu
+    // under the fade is already the player's.
     RectTransform* field = kit::Fill(root, "Field");
-    Block(field, kNightDeep, UiSpriteSet::kWhite)->SetRaycastTarget(true);
+    Block(field, kNightDeep, UiSpriteSet::kWhite);
     // A lighter sky in the middle, and a gold horizon under the title.
     RectTransform* glow = kit::Centre(root, "Glow", {0.0f, 60.0f}, {2600.0f, 760.0f});
     Block(glow, kNight, UiSpriteSet::kShadow);
@@ -131,7 +118,6 @@ engine::Entity* BuildTitleScreen(engine::World& world) {
     screen->_title = title;
     screen->_loading = caption;
     screen->_bar = fill;
-    screen->_group = group;
     return root;
 }
 
