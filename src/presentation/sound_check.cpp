@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -96,7 +98,41 @@ ClipFigures Measure(const engine::AudioClip& clip, const std::string& label, Sou
     f.highPassLoss = measure::HighPassLoss(pcm, rate);
     f.centroid = measure::SpectralCentroid(pcm, rate);
     f.clipped = measure::ClippedSamples(pcm);
+    f.startJump = measure::StartJump(pcm);
+    f.endLevel = measure::EndLevel(pcm, rate, SoundCheckLimits::kEndSeconds);
     return f;
+}
+
+// 16-bit PCM mono WAV, little-endian.
+std::string WriteWav(const std::filesystem::path& file, const std::vector<float>& pcm, int rate) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto u16 = [&out](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (float s : pcm) {
+        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
+    return out.good() ? std::string() : "cannot write " + file.string();
 }
 
 void CheckClip(const ClipFigures& f, std::vector<std::string>& problems) {
@@ -116,6 +152,20 @@ void CheckClip(const ClipFigures& f, std::vector<std::string>& problems) {
     if (f.length > SoundCheckLimits::kLength) {
         problems.push_back(f.label + ": " + Format(f.length) + " s is longer than " +
                            Format(SoundCheckLimits::kLength) + " s");
+    }
+    if (f.group == SoundGroup::Interface && !IsSting(f.label) &&
+        f.length >= SoundCheckLimits::kInterfaceLength) {
+        problems.push_back(f.label + ": " + std::to_string(f.length).substr(0, 5) +
+                           " s is too long for an interface sound (under " +
+                           Format(SoundCheckLimits::kInterfaceLength) + " s)");
+    }
+    if (f.startJump > SoundCheckLimits::kEdgeLevel) {
+        problems.push_back(f.label + ": starts with a click (first sample at " +
+                           Format(f.startJump) + " dBFS)");
+    }
+    if (f.endLevel > SoundCheckLimits::kEdgeLevel) {
+        problems.push_back(f.label + ": stops with a click (last 5 ms at " + Format(f.endLevel) +
+                           " dBFS)");
     }
 }
 
@@ -148,7 +198,12 @@ MixFigures Mix(const Overlap& overlap, const std::vector<Rendered>& fx) {
 
 }  // namespace
 
-SoundCheckReport RunSoundCheck(const std::filesystem::path& contentDir) {
+bool IsSting(const std::string& label) {
+    return label == "LevelWon" || label == "LevelLost";
+}
+
+SoundCheckReport RunSoundCheck(const std::filesystem::path& contentDir,
+                               const std::filesystem::path& wavFolder) {
     SoundCheckReport report;
     SoundManifest manifest = ReadSoundManifest(contentDir);
     report.problems = std::move(manifest.errors);
@@ -180,6 +235,17 @@ SoundCheckReport RunSoundCheck(const std::filesystem::path& contentDir) {
                 r.entry->label + (v == 0 ? std::string() : "#" + std::to_string(v));
             report.clips.push_back(Measure(*r.clips[v], label, r.group, r.entry->volume));
             CheckClip(report.clips.back(), report.problems);
+            if (!wavFolder.empty()) {
+                std::vector<float> pcm = r.clips[v]->Data();
+                for (float& sample : pcm) {
+                    sample *= r.entry->volume;
+                }
+                const std::string problem =
+                    WriteWav(wavFolder / (label + ".wav"), pcm, r.clips[v]->Frequency());
+                if (!problem.empty()) {
+                    report.problems.push_back(problem);
+                }
+            }
         }
     }
 

@@ -1,7 +1,8 @@
 // The game's sound check: renders every sound of content/sounds exactly as
 // the game synthesises it, measures each clip (length, peak, loudness with
 // its manifest volume, clipping, loss on a small speaker) and mixes the
-// busiest overlaps of a battle through the real mix chain. Used by the
+// busiest overlaps of a battle through the real mix chain; it can write every
+// clip as a WAV file to listen to or draw. Used by the
 // sound-check tool and its tests; rendering the whole bank takes well
 // under a second.
 #pragma once
@@ -23,6 +24,8 @@ struct ClipFigures {
     float highPassLoss = 0.0f;  // dB lost through a small speaker's high-pass
     float centroid = 0.0f;      // Hz, how bright it sounds
     std::size_t clipped = 0;
+    float startJump = 0.0f;  // dBFS of the first sample
+    float endLevel = 0.0f;   // dBFS peak of the last SoundCheckLimits::kEndSeconds
 };
 
 struct MixFigures {
@@ -46,7 +49,20 @@ struct SoundCheckLimits {
     static constexpr float kLoudnessBand = 2.0f;  // dB either side of the group's target
     static constexpr float kHighPassLoss = 10.0f;
     static constexpr float kLength = 2.0f;  // seconds
+    // A tap's answer is over before the next tap: interface sounds are short,
+    // except the win and loss stings that end a battle.
+    static constexpr float kInterfaceLength = 0.5f;
+    // The ends are quiet, so no sound starts or stops with a click.
+    static constexpr float kEdgeLevel = -40.0f;  // dBFS
+    static constexpr float kEndSeconds = 0.005f;
 };
 
+// Whether the interface sound of that label is a battle's closing sting,
+// which may run longer than a tap's answer.
+bool IsSting(const std::string& label);
+
 // Renders and measures the bank under contentDir (the folder holding sounds/).
-SoundCheckReport RunSoundCheck(const std::filesystem::path& contentDir);
+// With wavFolder set, also writes every clip there as "<label>.wav" (16-bit
+// mono), as the game plays it (at its volume).
+SoundCheckReport RunSoundCheck(const std::filesystem::path& contentDir,
+                               const std::filesystem::path& wavFolder = {});

@@ -26,7 +26,9 @@
 #include "scenes/playground/playground_scene.h"
 #include "scenes/playground/scene_switch_button.h"
 #include "scenes/startup/game_scenes.h"
+#include "scenes/startup/title_screen.h"
 #include "scenes/tutorial/tutorial_scene.h"
+#include "scenes/ui_kit.h"
 
 #include <filesystem>
 #include <functional>
@@ -95,6 +97,7 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
 
     // The UI reads pointers right after the Input service the host installed.
     engine::ui::UiSystem& ui = engine::ui::UiSystem::Install(world);
+    ui.SetMinimumTextSize(ui_kit::kReadableTextSize);
     const auto iconDir = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "icons";
     for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
         std::cerr << "game: " << problem << "\n";
@@ -132,6 +135,13 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
     host->SetElementFinder([](engine::World& w, const std::string& path) {
         return engine::ui::FindUiElement(w, path);
     });
+
+    // The title and loading screen, drawn at once: loading the content takes
+    // a while, and the player's first frame is the game's, not a black window.
+    BuildTitleScreen(world);
+    if (auto* render = world.GetService<engine::RenderSystem>()) {
+        render->RenderFrame();
+    }
 
     std::vector<std::string> problems;
     std::unique_ptr<GameContent> content = GameContent::Load(world, host->ContentDir(), problems);

@@ -21,8 +21,15 @@ namespace {
 
 constexpr engine::Vec2 kTextShadow{0.0f, 3.0f};
 
+// The outline of light display letters over pictures and panels.
+constexpr engine::Color kOutline{0.17f, 0.10f, 0.05f, 1.0f};
+
 engine::Color Darker(engine::Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+bool IsLight(engine::Color c) {
+    return c.r + c.g + c.b > 1.5f;
 }
 
 }  // namespace
@@ -124,10 +131,27 @@ engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const s
                              : engine::ui::Text::FontStyle::Normal);
     label->SetRaycastTarget(false);
     // Light letters get a shadow so they read over any backdrop.
-    if (color.r + color.g + color.b > 1.5f) {
+    if (IsLight(color)) {
         label->SetShadow({0.0f, 0.0f, 0.0f, 0.55f}, kTextShadow);
     }
+    if (bold && size >= kDisplaySize) {
+        DisplayType(label);
+    }
     return label;
+}
+
+void DisplayType(engine::ui::Text* text) {
+    DisplayType(text, kOutline);
+}
+
+void DisplayType(engine::ui::Text* text, engine::Color outline) {
+    text->SetFontStyle(engine::ui::Text::FontStyle::Display);
+    if (IsLight(text->GetColor())) {
+        // About a fourteenth of the letter height reads as a sticker edge.
+        text->SetOutline(outline, std::max(2.0f, text->FontSize() * 0.07f));
+    } else {
+        text->SetOutline(outline, 0.0f);
+    }
 }
 
 engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name,
@@ -161,12 +185,13 @@ engine::ui::Button* LabelButton(engine::Entity* parent, const std::string& name,
                                 const std::string& entry, std::function<void()> onClick) {
     engine::ui::RectTransform* rt = Rect(parent, name, anchor, centre, size);
     engine::ui::Button* button = Button(rt, color, std::move(onClick));
-    engine::ui::Text* label =
-        LocalizedLabel(&rt->GetEntity(), "Label", table, entry, size.y * 0.42f);
+    engine::ui::Text* label = LocalizedLabel(&rt->GetEntity(), "Label", table, entry,
+                                             std::max(kReadableTextSize, size.y * 0.42f));
     // Longer languages shrink the caption rather than spill out.
     label->GetRectTransform()->Stretch({16.0f, 6.0f}, {16.0f, 6.0f});
     label->SetResizeTextForBestFit(true);
-    label->SetResizeTextMinSize(18.0f);
+    label->SetResizeTextMinSize(28.0f);
+    DisplayType(label, Darker(color, 0.45f));
     return button;
 }
 
@@ -191,6 +216,10 @@ engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size)
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
                       engine::Vec2 centre) {
     engine::ui::RectTransform* rect = Rect(parent, name, anchor, centre, {820.0f, 92.0f});
+    // Sorted on its own, so it shows above every popup wherever it is built.
+    auto* layer = rect->GetEntity().AddComponent<engine::ui::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortingOrder(kToastOrder);
     const auto* sprites = parent->GetWorld().GetService<engine::ui::UiSpriteSet>();
     Panel(rect, ToastUI::kBackgroundColor,
           sprites != nullptr ? sprites->Find(engine::ui::UiSpriteSet::kPanelSmall) : nullptr);

@@ -79,6 +79,16 @@ engine::ui::Image* Icon(engine::Entity* parent, const std::string& name, const s
 engine::ui::Text* Label(engine::Entity* parent, const std::string& name, const std::string& text,
                         float size, engine::Color color = palette::kCream, bool bold = true,
                         engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+// No text of the game's screens is smaller than this (reference pixels, so
+// pixels at 1080 lines): the game sets it as the UI's floor for best fit.
+inline constexpr float kReadableTextSize = 28.0f;
+
+// Titles, buttons and numbers: the display face, light letters with an
+// outline in `outline` (a dark brown unless given). Label applies it to
+// bold labels of kDisplaySize and more; smaller numbers ask for it.
+inline constexpr float kDisplaySize = 40.0f;
+void DisplayType(engine::ui::Text* text);
+void DisplayType(engine::ui::Text* text, engine::Color outline);
 // Bound to a string table entry, following language changes.
 engine::ui::Text* LocalizedLabel(engine::Entity* parent, const std::string& name,
                                  const std::string& table, const std::string& entry, float size,
@@ -100,8 +110,15 @@ engine::ui::Button* IconButton(engine::Entity* parent, const std::string& name, 
 // A soft golden disc behind a reward's picture (not a raycast target).
 engine::ui::Image* Glow(engine::Entity* parent, engine::Vec2 centre, float size);
 
+// The sorting order of every toast: above every popup of the game and its
+// backdrop (popups 30, the shop 35, the purchase notice 28'000, the store's
+// confirmation 29'000), under only the full-screen advertisement (30'000),
+// so a message is never hidden behind the screen it is about.
+inline constexpr int kToastOrder = 29'500;
+
 // An error toast (ToastUI) centred at `centre` from anchor, hidden until shown;
-// it pops there and drifts 50 pixels up as it fades.
+// it pops there and drifts 50 pixels up as it fades. It sorts at kToastOrder
+// whatever canvas holds it.
 engine::Entity* Toast(engine::Entity* parent, const std::string& name, engine::Vec2 anchor,
                       engine::Vec2 centre);
 

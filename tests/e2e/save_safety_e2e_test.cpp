@@ -70,7 +70,7 @@ TEST_F(SaveSafetyE2E, RetryLoadsTheRealProgressAndTheWinIsStoredOnTopOfIt) {
 
     const e2e::Image shot(dir / "popup.png");
     ASSERT_EQ(shot.Width(), 1920);
-    const e2e::Pixel retry = shot.At(730, 745);
+    const e2e::Pixel retry = shot.At(560, 745);  // left of the caption
     EXPECT_GT(retry.g, retry.r) << "the green retry button is shown";
     const e2e::Pixel parchment = shot.At(960, 640);
     EXPECT_GT(parchment.r, 200) << "on the parchment popup";

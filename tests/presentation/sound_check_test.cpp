@@ -195,4 +195,52 @@ TEST(SoundCheckLimitsHold, ABassOnlyThumpTooLoudIsReportedWithItsName) {
     EXPECT_FALSE(reported("BowShooting"));
 }
 
+// A tap's sound replaced by a tone held for most of a second.
+TEST(SoundCheckLimitsHold, AnInterfaceSoundThatRunsLongIsReportedButTheStingsMayRun) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(std::filesystem::path(GAME_CONTENT_DIR) / "sounds", dir / "sounds",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "sounds/ui/click.json") << R"({"layers": [
+        {"wave": "triangle", "frequency": 880, "attack": 0.005, "hold": 0.6, "decay": 0.05}]})";
+    const SoundCheckReport broken = RunSoundCheck(dir.Path());
+    const auto reported = [&](const std::string& text) {
+        return std::any_of(broken.problems.begin(), broken.problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(reported("Click: 0.6"));
+    EXPECT_FALSE(reported("LevelWon"));
+    EXPECT_FALSE(reported("LevelLost"));
+}
+
+// The synthesiser fades every sound's ends; the check still reads the ends
+// of any samples, so a cut that clicks would be caught.
+TEST(SoundCheckEnds, ACutOffToneClicksAndAFadedOneDoesNot) {
+    std::vector<float> tone(kRate / 10);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.5f * std::sin(0.3f + static_cast<float>(i) * 0.06f);
+    }
+    EXPECT_GT(measure::StartJump(tone), SoundCheckLimits::kEdgeLevel);
+    EXPECT_GT(measure::EndLevel(tone, kRate, SoundCheckLimits::kEndSeconds),
+              SoundCheckLimits::kEdgeLevel);
+    const std::size_t fade = kRate / 20;
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        tone[i] *= w * w * w;
+        tone[tone.size() - 1 - i] *= w * w * w;
+    }
+    EXPECT_LE(measure::StartJump(tone), SoundCheckLimits::kEdgeLevel);
+    EXPECT_LE(measure::EndLevel(tone, kRate, SoundCheckLimits::kEndSeconds),
+              SoundCheckLimits::kEdgeLevel);
+}
+
+TEST_F(SoundCheckOfTheBank, InterfaceSoundsAreShortAndNoSoundClicksAtItsEnds) {
+    for (const ClipFigures& c : report->clips) {
+        if (c.group == SoundGroup::Interface && !IsSting(c.label)) {
+            EXPECT_LT(c.length, SoundCheckLimits::kInterfaceLength) << c.label;
+        }
+        EXPECT_LE(c.startJump, SoundCheckLimits::kEdgeLevel) << c.label;
+        EXPECT_LE(c.endLevel, SoundCheckLimits::kEdgeLevel) << c.label;
+    }
+}
+
 }  // namespace

@@ -37,6 +37,8 @@
 #include "scenes/game_content.h"
 #include "support/temp_dir.h"
 
+#include "readable_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -445,6 +447,16 @@ TEST(CreativeContent, StartUpRefusesADecorationWithoutItsTemplate) {
     EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [&](const std::string& p) {
         return p.find(want) != std::string::npos;
     }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreativeEditor, NoTextOfTheEditorOrItsPopupsIsTooSmallForAPhone) {
+    for (const std::string& small : scenes_test::TextsTooSmall(World())) {
+        ADD_FAILURE() << small;
+    }
 }
 
 }  // namespace

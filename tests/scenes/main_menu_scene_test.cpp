@@ -12,6 +12,8 @@
 #include "scenes/main_menu/main_menu_content.h"
 #include "support/temp_dir.h"
 
+#include "readable_text.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -173,6 +175,16 @@ TEST_F(MapLayoutCheck, APositionOutsideItsMapIsRefused) {
     EXPECT_NE(problems.front().find("maps/0/levels/0: expected [x, y] inside the map"),
               std::string::npos)
         << problems.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuScene, NoTextOfAnyScreenOrPopupIsTooSmallForAPhone) {
+    for (const std::string& small : scenes_test::TextsTooSmall(World())) {
+        ADD_FAILURE() << small;
+    }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// sound-check [CONTENT_DIR]: renders every sound of the game as it is
-// synthesised at load, prints its length, peak, loudness, loudest 50 ms,
-// loss on a small speaker and clipped samples, then mixes the busiest
-// overlaps of a battle through the game's mix chain. Exits 1 when a limit
-// is broken (each listed), 0 when the bank passes.
+// sound-check [--wav DIR] [--sheet DIR] [CONTENT_DIR]: renders every sound
+// of the game as it is synthesised at load, prints its length, peak,
+// loudness, loudest 50 ms, loss on a small speaker, clipped samples and the
+// levels at its two ends, then mixes the busiest overlaps of a battle
+// through the game's mix chain. Exits 1 when a limit is broken (each listed),
+// 0 when the bank passes. --wav writes every clip as a WAV file; --sheet
+// writes them and draws a spectrogram of each with sox (one PNG a sound, and
+// sheet.png with every sound in a row), to look at what was heard.
 #include "presentation/sound_check.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -28,28 +34,68 @@ void PrintSpread(const SoundCheckReport& report, SoundGroup group) {
                 static_cast<double>(high), static_cast<double>(high - low));
 }
 
+// Draws one spectrogram a clip and a sheet of all of them, side by side
+// with a quarter second of silence between, with sox; false when sox failed.
+bool DrawSheet(const std::filesystem::path& folder, const SoundCheckReport& report) {
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "sound-check: --sheet needs sox (scripts/setup installs it)\n");
+        return false;
+    }
+    std::string all = "sox";
+    for (const ClipFigures& c : report.clips) {
+        const std::string wav = (folder / (c.label + ".wav")).string();
+        const std::string png = (folder / (c.label + ".png")).string();
+        const std::string one = "sox '" + wav + "' -n spectrogram -x 480 -y 257 -z 90 -t '" +
+                                c.label + "' -o '" + png + "'";
+        if (std::system(one.c_str()) != 0) {
+            return false;
+        }
+        all += " '" + wav + "' '|sox -n -r 44100 -c 1 -p trim 0 0.25'";
+    }
+    all += " -n spectrogram -x 3200 -y 513 -z 90 -t 'every sound, in bank order' -o '" +
+           (folder / "sheet.png").string() + "'";
+    return std::system(all.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: sound-check [CONTENT_DIR]\n");
-        return 2;
+    std::filesystem::path wavFolder;
+    bool sheet = false;
+    std::string content = GAME_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--wav" || arg == "--sheet") && i + 1 < argc) {
+            wavFolder = argv[++i];
+            sheet = sheet || arg == "--sheet";
+        } else if (!arg.empty() && arg[0] != '-') {
+            content = arg;
+        } else {
+            std::fprintf(stderr, "usage: sound-check [--wav DIR] [--sheet DIR] [CONTENT_DIR]\n");
+            return 2;
+        }
     }
-    const SoundCheckReport report = RunSoundCheck(argc == 2 ? argv[1] : GAME_CONTENT_DIR);
+    if (!wavFolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(wavFolder, error);
+    }
+    const SoundCheckReport report = RunSoundCheck(content, wavFolder);
 
     std::printf(
         "Loudness is gated RMS (10 ms blocks within 20 dB of the loudest) in dBFS, at the\n"
         "manifest volume; HP loss is what a 400 Hz high-pass (a phone speaker) takes;\n"
-        "bright is the spectral centroid in Hz.\n\n");
-    std::printf("%-28s %-9s %7s %7s %7s %7s %7s %7s %7s %7s\n", "sound", "group", "length", "peak",
-                "loud", "vs aim", "max50", "HPloss", "bright", "clip");
+        "bright is the spectral centroid in Hz; start is the first sample and end the peak\n"
+        "of the last 5 ms, in dBFS (a click where either is loud).\n\n");
+    std::printf("%-28s %-9s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "sound", "group", "length",
+                "peak", "loud", "vs aim", "max50", "HPloss", "bright", "clip", "start", "end");
     for (const ClipFigures& c : report.clips) {
-        std::printf("%-28s %-9s %7.3f %7.1f %7.1f %+7.1f %7.1f %7.1f %7.0f %7zu\n", c.label.c_str(),
-                    GroupName(c.group), static_cast<double>(c.length), static_cast<double>(c.peak),
-                    static_cast<double>(c.loudness),
+        std::printf("%-28s %-9s %7.3f %7.1f %7.1f %+7.1f %7.1f %7.1f %7.0f %7zu %7.1f %7.1f\n",
+                    c.label.c_str(), GroupName(c.group), static_cast<double>(c.length),
+                    static_cast<double>(c.peak), static_cast<double>(c.loudness),
                     static_cast<double>(c.loudness - TargetLoudness(c.group)),
                     static_cast<double>(c.loudest50ms), static_cast<double>(c.highPassLoss),
-                    static_cast<double>(c.centroid), c.clipped);
+                    static_cast<double>(c.centroid), c.clipped, static_cast<double>(c.startJump),
+                    static_cast<double>(c.endLevel));
     }
     std::printf("\n");
     PrintSpread(report, SoundGroup::Battle);
@@ -63,6 +109,13 @@ int main(int argc, char** argv) {
                     m.clipped, static_cast<double>(m.reduction));
     }
 
+    if (sheet) {
+        if (!DrawSheet(wavFolder, report)) {
+            std::fprintf(stderr, "sound-check: the spectrograms could not be drawn\n");
+            return 1;
+        }
+        std::printf("\nspectrograms in %s (sheet.png has every sound)\n", wavFolder.c_str());
+    }
     if (!report.problems.empty()) {
         std::printf("\n%zu problems:\n", report.problems.size());
         for (const std::string& p : report.problems) {

@@ -126,6 +126,17 @@ float Peak(std::span<const float> samples) {
     return peak;
 }
 
+float StartJump(std::span<const float> samples) {
+    return samples.empty() ? kSilence : Decibels(std::abs(samples.front()));
+}
+
+float EndLevel(std::span<const float> samples, int rate, float seconds) {
+    const auto n =
+        std::min(samples.size(),
+                 static_cast<std::size_t>(std::max(1.0f, seconds * static_cast<float>(rate))));
+    return Decibels(Peak(samples.subspan(samples.size() - n)));
+}
+
 float Decibels(float level) {
     return level > 1e-5f ? 20.0f * std::log10(level) : kSilence;
 }

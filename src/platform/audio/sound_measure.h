@@ -41,4 +41,11 @@ float SpectralCentroid(std::span<const float> samples, int rate);
 // high-pass at kSmallSpeakerHz); 0 for silence.
 float HighPassLoss(std::span<const float> samples, int rate);
 
+// What a speaker does at the ends of a sound: the first sample's level (a
+// sound that starts away from zero jumps, and clicks), and the peak of its
+// last `seconds` (a sound cut off before it has faded clicks as it stops),
+// both in dBFS.
+float StartJump(std::span<const float> samples);
+float EndLevel(std::span<const float> samples, int rate, float seconds);
+
 }  // namespace engine::measure

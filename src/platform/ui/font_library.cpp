@@ -16,7 +16,8 @@ FontLibrary& FontLibrary::Shared() {
     return library;
 }
 
-FontLibrary::FontLibrary(std::string folder) : _folder(std::move(folder)) {
+FontLibrary::FontLibrary(std::string folder, std::string displayFont)
+    : _folder(std::move(folder)), _displayFont(std::move(displayFont)) {
     if (!_folder.empty() && _folder.back() != '/') {
         _folder += '/';
     }
@@ -30,9 +31,10 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-void* FontLibrary::Font(bool bold, int pixelSize) {
+void* FontLibrary::Font(FontFace face, int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(bold, pixelSize);
+    outline = std::clamp(outline, 0, 64);
+    auto key = std::make_tuple(face, pixelSize, outline);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) {
         return it->second;
@@ -42,21 +44,42 @@ void* FontLibrary::Font(bool bold, int pixelSize) {
         _fonts[key] = nullptr;
         return nullptr;
     }
-    const std::string file = _folder + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const std::string bold = _folder + "DejaVuSans-Bold.ttf";
+    std::string file = face == FontFace::Regular ? _folder + "DejaVuSans.ttf" : bold;
+    if (face == FontFace::Display && HasDisplayFace()) {
+        file = _displayFont;
+    }
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
         Log().error("UI: cannot open font {}: {}", file, TTF_GetError());
+    } else if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
     }
     _fonts[key] = font;
     return font;
 }
 
-bool FontLibrary::Available(bool bold, int pixelSize) {
-    return Font(bold, pixelSize) != nullptr;
+bool FontLibrary::HasDisplayFace() {
+    if (_displayState < 0) {
+        // Probed once: a missing package falls back after one warning.
+        SDL_RWops* file =
+            _displayFont.empty() ? nullptr : SDL_RWFromFile(_displayFont.c_str(), "rb");
+        if (file == nullptr) {
+            Log().warn("UI: display font {} missing, titles use DejaVu Sans Bold", _displayFont);
+        } else {
+            SDL_RWclose(file);
+        }
+        _displayState = file != nullptr ? 1 : 0;
+    }
+    return _displayState == 1;
 }
 
-int FontLibrary::Measure(std::string_view utf8, bool bold, int pixelSize) {
-    auto* font = static_cast<TTF_Font*>(Font(bold, pixelSize));
+bool FontLibrary::Available(FontFace face, int pixelSize) {
+    return Font(face, pixelSize) != nullptr;
+}
+
+int FontLibrary::Measure(std::string_view utf8, FontFace face, int pixelSize) {
+    auto* font = static_cast<TTF_Font*>(Font(face, pixelSize));
     if (font == nullptr || utf8.empty()) {
         return 0;
     }
@@ -77,22 +100,25 @@ int FontLibrary::Measure(std::string_view utf8, bool bold, int pixelSize) {
     return w;
 }
 
-int FontLibrary::LineHeight(bool bold, int pixelSize) {
-    auto* font = static_cast<TTF_Font*>(Font(bold, pixelSize));
+int FontLibrary::LineHeight(FontFace face, int pixelSize) {
+    auto* font = static_cast<TTF_Font*>(Font(face, pixelSize));
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-int FontLibrary::Ascent(bool bold, int pixelSize) {
-    auto* font = static_cast<TTF_Font*>(Font(bold, pixelSize));
+int FontLibrary::Ascent(FontFace face, int pixelSize) {
+    auto* font = static_cast<TTF_Font*>(Font(face, pixelSize));
     return font != nullptr ? TTF_FontAscent(font) : pixelSize;
 }
 
-void FontLibrary::Draw(UiBitmap& target, int x, int y, std::string_view utf8, bool bold,
-                       int pixelSize, Color color) {
-    auto* font = static_cast<TTF_Font*>(Font(bold, pixelSize));
+void FontLibrary::Draw(UiBitmap& target, int x, int y, std::string_view utf8, FontFace face,
+                       int pixelSize, Color color, int outline) {
+    auto* font = static_cast<TTF_Font*>(Font(face, pixelSize, outline));
     if (font == nullptr || utf8.empty()) {
         return;
     }
+    // An outlined face renders its glyphs grown by the outline on each side.
+    x -= outline;
+    y -= outline;
     // Shaded, not Blended: SDL_ttf 2.20's blended path cuts the ink of
     // some glyphs ("y", "s" lose their right half). White on black gives
     // an 8-bit coverage map; we colour it ourselves.

@@ -4,6 +4,7 @@
 #include "platform/runtime/entity.h"
 #include "platform/runtime/field_reader.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_writer.h"
@@ -23,7 +24,7 @@ struct Text::Layout {
         RichTextRun::Kind kind = RichTextRun::Kind::Text;
         std::string text;
         Color color;
-        bool bold = false;
+        FontFace face = FontFace::Regular;
         bool space = false;
         int x = 0;
         int width = 0;
@@ -38,6 +39,7 @@ struct Text::Layout {
     int height = 0;
     int lineHeight = 0;
     int pixelSize = 0;
+    int outline = 0;  // pixels of stroke around the glyphs
 };
 
 struct Text::Cache {
@@ -48,7 +50,9 @@ struct Text::Cache {
     float minSize = 0.0f;
     Vec2 rectSize;
     int wrapWidth = -2;
-    bool bold = false;
+    Text::FontStyle style = Text::FontStyle::Normal;
+    float outlineWidth = 0.0f;
+    Color outlineColor;
     bool rich = true;
     float lineSpacing = 1.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -89,15 +93,28 @@ std::size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapWidth, bool boldAll,
-                         float lineSpacing, Color baseColor, const UiSpriteSet* sprites) {
+FontFace BaseFace(Text::FontStyle style) {
+    switch (style) {
+        case Text::FontStyle::Bold:
+            return FontFace::Bold;
+        case Text::FontStyle::Display:
+            return FontFace::Display;
+        case Text::FontStyle::Normal:
+            break;
+    }
+    return FontFace::Regular;
+}
+
+Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapWidth,
+                         FontFace baseFace, float lineSpacing, Color baseColor,
+                         const UiSpriteSet* sprites) {
     FontLibrary& fonts = FontLibrary::Shared();
     Text::Layout layout;
     layout.pixelSize = px;
-    layout.lineHeight =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(fonts.LineHeight(boldAll, px)) *
-                                                 lineSpacing)));
-    const int iconSize = fonts.LineHeight(boldAll, px);
+    layout.lineHeight = std::max(
+        1, static_cast<int>(
+               std::lround(static_cast<float>(fonts.LineHeight(baseFace, px)) * lineSpacing)));
+    const int iconSize = fonts.LineHeight(baseFace, px);
     const int iconMargin = std::max(1, px / 12);
     layout.lines.emplace_back();
 
@@ -129,7 +146,8 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
             newLine();
             continue;
         }
-        const bool bold = boldAll || run.bold;
+        // <b> in body text is the bold face; the display face is heavy already.
+        const FontFace face = baseFace == FontFace::Regular && run.bold ? FontFace::Bold : baseFace;
         const Color color = run.color.value_or(baseColor);
         if (run.kind == RichTextRun::Kind::Sprite) {
             Text::Layout::Piece piece;
@@ -159,9 +177,9 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
             Text::Layout::Piece piece;
             piece.text = s.substr(i, j - i);
             piece.color = color;
-            piece.bold = bold;
+            piece.face = face;
             piece.space = space;
-            piece.width = fonts.Measure(piece.text, bold, px);
+            piece.width = fonts.Measure(piece.text, face, px);
             if (!space && wrapWidth > 0 && piece.width > wrapWidth) {
                 // A word wider than the line breaks between characters.
                 std::size_t k = 0;
@@ -171,7 +189,7 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
                     while (end < piece.text.size()) {
                         const std::size_t next =
                             end + Utf8Length(static_cast<unsigned char>(piece.text[end]));
-                        if (fonts.Measure(piece.text.substr(k, next - k), bold, px) > wrapWidth &&
+                        if (fonts.Measure(piece.text.substr(k, next - k), face, px) > wrapWidth &&
                             fit > k) {
                             break;
                         }
@@ -180,7 +198,7 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
                     }
                     Text::Layout::Piece part = piece;
                     part.text = piece.text.substr(k, fit - k);
-                    part.width = fonts.Measure(part.text, bold, px);
+                    part.width = fonts.Measure(part.text, face, px);
                     place(std::move(part));
                     k = fit;
                 }
@@ -205,38 +223,49 @@ Text::Layout BuildLayout(const std::vector<RichTextRun>& runs, int px, int wrapW
 
 // Pixels of margin around the rasterised block: glyphs may reach past their
 // advance width (the last letter's right edge, bold overhangs).
-int RasterPad(int pixelSize) {
-    return std::max(2, pixelSize / 8);
+// An outline widens the margin by its width on every side.
+int RasterPad(const Text::Layout& layout) {
+    return std::max(2, layout.pixelSize / 8) + layout.outline;
 }
 
-void Rasterise(const Text::Layout& layout, UiBitmap& bitmap, float hAlign, bool boldAll) {
-    const int pad = RasterPad(layout.pixelSize);
+// The outline pass (every run in the outline colour), then the letters.
+void Rasterise(const Text::Layout& layout, UiBitmap& bitmap, float hAlign, FontFace baseFace,
+               Color outlineColor) {
+    const int pad = RasterPad(layout);
     FontLibrary& fonts = FontLibrary::Shared();
-    const int fontLine = fonts.LineHeight(boldAll, layout.pixelSize);
-    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
-        const Text::Layout::Line& line = layout.lines[li];
-        const int x0 =
-            pad +
-            static_cast<int>(std::lround(static_cast<float>(layout.width - line.width) * hAlign));
-        const int y = static_cast<int>(li) * layout.lineHeight + (layout.lineHeight - fontLine) / 2;
-        // Neighbouring words of one style are drawn as one string so the
-        // font's kerning and shaping apply across them.
-        std::size_t i = 0;
-        while (i < line.pieces.size()) {
-            const auto& first = line.pieces[i];
-            if (first.kind != RichTextRun::Kind::Text) {
-                ++i;
-                continue;
+    const int fontLine = fonts.LineHeight(baseFace, layout.pixelSize);
+    for (int pass = layout.outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+            const Text::Layout::Line& line = layout.lines[li];
+            const int x0 = pad + static_cast<int>(std::lround(
+                                     static_cast<float>(layout.width - line.width) * hAlign));
+            const int y = layout.outline + static_cast<int>(li) * layout.lineHeight +
+                          (layout.lineHeight - fontLine) / 2;
+            // Neighbouring words of one style are drawn as one string so the
+            // font's kerning and shaping apply across them.
+            std::size_t i = 0;
+            while (i < line.pieces.size()) {
+                const auto& first = line.pieces[i];
+                if (first.kind != RichTextRun::Kind::Text) {
+                    ++i;
+                    continue;
+                }
+                std::string joined = first.text;
+                std::size_t j = i + 1;
+                while (j < line.pieces.size() && line.pieces[j].kind == RichTextRun::Kind::Text &&
+                       line.pieces[j].face == first.face && line.pieces[j].color == first.color) {
+                    joined += line.pieces[j].text;
+                    ++j;
+                }
+                if (pass == 0) {
+                    fonts.Draw(bitmap, x0 + first.x, y, joined, first.face, layout.pixelSize,
+                               outlineColor, layout.outline);
+                } else {
+                    fonts.Draw(bitmap, x0 + first.x, y, joined, first.face, layout.pixelSize,
+                               first.color);
+                }
+                i = j;
             }
-            std::string joined = first.text;
-            std::size_t j = i + 1;
-            while (j < line.pieces.size() && line.pieces[j].kind == RichTextRun::Kind::Text &&
-                   line.pieces[j].bold == first.bold && line.pieces[j].color == first.color) {
-                joined += line.pieces[j].text;
-                ++j;
-            }
-            fonts.Draw(bitmap, x0 + first.x, y, joined, first.bold, layout.pixelSize, first.color);
-            i = j;
         }
     }
     bitmap.MarkChanged();
@@ -291,6 +320,15 @@ void Text::SetFontStyle(FontStyle style) {
     }
 }
 
+void Text::SetOutline(Color color, float width) {
+    width = std::max(0.0f, width);
+    if (color != _outlineColor || width != _outlineWidth) {
+        _outlineColor = color;
+        _outlineWidth = width;
+        Dirty();
+    }
+}
+
 void Text::SetSupportRichText(bool rich) {
     if (rich != _richText) {
         _richText = rich;
@@ -311,6 +349,12 @@ void Text::SetLineSpacing(float spacing) {
         _lineSpacing = spacing;
         Dirty();
     }
+}
+
+bool Text::OnScreenCanvas() const {
+    Canvas* canvas = GetComponentInParent<Canvas>(true);
+    return canvas != nullptr &&
+           canvas->RootCanvas()->GetRenderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
 }
 
 const UiBitmap* Text::Bitmap() const {
@@ -335,7 +379,7 @@ float Text::PreferredWidth() const {
     Cache& c = *_cache;
     if (c.measuredPixelSize != px || c.measuredWrap != -1) {
         auto* ui = GetWorld().GetService<UiSystem>();
-        c.measured = BuildLayout(_runs, px, -1, _fontStyle == FontStyle::Bold, _lineSpacing, _color,
+        c.measured = BuildLayout(_runs, px, -1, BaseFace(_fontStyle), _lineSpacing, _color,
                                  ui != nullptr ? &ui->Sprites() : nullptr);
         c.measuredPixelSize = px;
         c.measuredWrap = -1;
@@ -353,8 +397,8 @@ float Text::PreferredHeight() const {
     Cache& c = *_cache;
     if (c.measuredPixelSize != px || c.measuredWrap != wrap) {
         auto* ui = GetWorld().GetService<UiSystem>();
-        c.measured = BuildLayout(_runs, px, wrap, _fontStyle == FontStyle::Bold, _lineSpacing,
-                                 _color, ui != nullptr ? &ui->Sprites() : nullptr);
+        c.measured = BuildLayout(_runs, px, wrap, BaseFace(_fontStyle), _lineSpacing, _color,
+                                 ui != nullptr ? &ui->Sprites() : nullptr);
         c.measuredPixelSize = px;
         c.measuredWrap = wrap;
     }
@@ -368,7 +412,7 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
     }
     const Rect rect = rt->GetRect();
     const float ppu = std::max(1e-4f, out.PixelsPerUnit());
-    const bool bold = _fontStyle == FontStyle::Bold;
+    const FontFace face = BaseFace(_fontStyle);
     const int wrap = _wrap == HorizontalWrapMode::Wrap
                          ? static_cast<int>(std::floor(rect.width * ppu + 0.5f))
                          : -1;
@@ -379,25 +423,29 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
     int px = std::max(1, static_cast<int>(std::lround(_fontSize * ppu)));
     Cache& c = *_cache;
     const bool same = c.bitmap && c.text == _text && c.requestedPixelSize == px &&
-                      c.wrapWidth == wrap && c.bold == bold && c.rich == _richText &&
+                      c.wrapWidth == wrap && c.style == _fontStyle && c.rich == _richText &&
+                      c.outlineWidth == _outlineWidth && c.outlineColor == _outlineColor &&
                       c.lineSpacing == _lineSpacing && c.alignment == _alignment && c.rgb == rgb &&
                       c.bestFit == _bestFit &&
                       (!_bestFit || (c.minSize == _minSize && c.rectSize == rect.Size()));
     if (!same) {
-        Layout layout = BuildLayout(_runs, px, wrap, bold, _lineSpacing, rgb, sprites);
+        Layout layout = BuildLayout(_runs, px, wrap, face, _lineSpacing, rgb, sprites);
         if (_bestFit) {
             // Largest size that fits, by halving the range of sizes.
-            const int lo = std::max(1, static_cast<int>(std::lround(_minSize * ppu)));
+            // Never below the readable floor the game sets for its screens.
+            const float readable = ui != nullptr && OnScreenCanvas() ? ui->MinimumTextSize() : 0.0f;
+            const int lo =
+                std::max(1, static_cast<int>(std::lround(std::max(_minSize, readable) * ppu)));
             const int heightPx = static_cast<int>(rect.height * ppu + 0.5f);
             const int widthPx = static_cast<int>(rect.width * ppu + 0.5f);
             auto fits = [&](const Layout& l) { return l.height <= heightPx && l.width <= widthPx; };
             if (!fits(layout) && lo < px) {
                 int good = lo;
                 int bad = px;
-                Layout best = BuildLayout(_runs, lo, wrap, bold, _lineSpacing, rgb, sprites);
+                Layout best = BuildLayout(_runs, lo, wrap, face, _lineSpacing, rgb, sprites);
                 while (bad - good > 1) {
                     const int mid = (good + bad) / 2;
-                    Layout l = BuildLayout(_runs, mid, wrap, bold, _lineSpacing, rgb, sprites);
+                    Layout l = BuildLayout(_runs, mid, wrap, face, _lineSpacing, rgb, sprites);
                     if (fits(l)) {
                         good = mid;
                         best = std::move(l);
@@ -414,18 +462,24 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
         c.minSize = _minSize;
         c.rectSize = rect.Size();
         c.wrapWidth = wrap;
-        c.bold = bold;
+        c.style = _fontStyle;
+        c.outlineWidth = _outlineWidth;
+        c.outlineColor = _outlineColor;
         c.rich = _richText;
         c.lineSpacing = _lineSpacing;
         c.alignment = _alignment;
         c.rgb = rgb;
         c.layout = std::move(layout);
-        // The bitmap has the raster margin on both sides; the quad below
-        // spans the same margin, so pixels map one to one.
-        const int margin = RasterPad(c.layout.pixelSize);
+        c.layout.outline = _outlineWidth > 0.0f
+                               ? std::max(1, static_cast<int>(std::lround(_outlineWidth * ppu)))
+                               : 0;
+        // The bitmap has the raster margin on both sides (and the outline
+        // above and below); the quad below spans the same margins, so
+        // pixels map one to one.
+        const int margin = RasterPad(c.layout);
         c.bitmap = std::make_unique<UiBitmap>(std::max(1, c.layout.width + 2 * margin),
-                                              std::max(1, c.layout.height));
-        Rasterise(c.layout, *c.bitmap, HorizontalAlignment(_alignment), bold);
+                                              std::max(1, c.layout.height + 2 * c.layout.outline));
+        Rasterise(c.layout, *c.bitmap, HorizontalAlignment(_alignment), face, _outlineColor);
     }
     const Layout& layout = c.layout;
     _drawnFontSize = static_cast<float>(layout.pixelSize) / ppu;
@@ -446,18 +500,20 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
     }
     const Color vertex{1.0f, 1.0f, 1.0f, _color.a};
     if (layout.width > 0) {
-        const float pad = static_cast<float>(RasterPad(layout.pixelSize)) / ppu;
+        const float pad = static_cast<float>(RasterPad(layout)) / ppu;
+        const float vpad = static_cast<float>(layout.outline) / ppu;
         if (_shadowColor.a > 0.0f) {
             // The glyph bitmap again, tinted: a coloured texel times black
             // is black, so one quad makes the whole shadow.
             const Color shadow{_shadowColor.r, _shadowColor.g, _shadowColor.b,
                                _shadowColor.a * _color.a};
             out.Quad({c.bitmap.get(), 0},
-                     {left - pad + _shadowOffset.x, top - h - _shadowOffset.y, w + 2.0f * pad, h},
+                     {left - pad + _shadowOffset.x, top - h - vpad - _shadowOffset.y,
+                      w + 2.0f * pad, h + 2.0f * vpad},
                      {0, 0, 1, 1}, shadow);
         }
-        out.Quad({c.bitmap.get(), 0}, {left - pad, top - h, w + 2.0f * pad, h}, {0, 0, 1, 1},
-                 vertex);
+        out.Quad({c.bitmap.get(), 0}, {left - pad, top - h - vpad, w + 2.0f * pad, h + 2.0f * vpad},
+                 {0, 0, 1, 1}, vertex);
     }
     // Icons, and the caret position after the last piece.
     const float unit = 1.0f / ppu;
@@ -473,7 +529,7 @@ void Text::PopulateMesh(UiMeshWriter& out) const {
             }
             const float iw = static_cast<float>(piece.width - 2 * iconMargin) * unit;
             const float ih =
-                static_cast<float>(FontLibrary::Shared().LineHeight(bold, layout.pixelSize)) * unit;
+                static_cast<float>(FontLibrary::Shared().LineHeight(face, layout.pixelSize)) * unit;
             const float ix = left + (x0 + static_cast<float>(piece.x + iconMargin)) * unit;
             const float iy = lineTop - (static_cast<float>(layout.lineHeight) * unit + ih) * 0.5f;
             const Rect box{ix, iy, iw, ih};

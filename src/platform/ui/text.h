@@ -1,6 +1,6 @@
-// A block of UTF-8 text in a RectTransform: DejaVu Sans or Sans Bold at
-// fontSize canvas units, coloured, aligned nine ways, wrapped at the
-// rectangle's width (or left to overflow), optionally shrunk to fit (best
+// A block of UTF-8 text in a RectTransform: DejaVu Sans, Sans Bold or the
+// display face (font_library.h), optionally outlined, at fontSize canvas units, coloured, aligned
+// nine ways, wrapped at the rectangle's width (or left to overflow), optionally shrunk to fit (best
 // fit, down to resizeTextMinSize). Rich text (see rich_text.h) adds bold,
 // colours, line breaks and inline icons from the UiSpriteSet drawn at line
 // height; an unknown icon draws a magenta box and logs a warning once per
@@ -25,7 +25,8 @@ struct UiSprite;
 
 class Text final : public Graphic, public ILayoutElement {
 public:
-    enum class FontStyle : std::int32_t { Normal = 0, Bold = 1 };
+    // Display: the heavy face of titles, buttons and numbers.
+    enum class FontStyle : std::int32_t { Normal = 0, Bold = 1, Display = 2 };
     enum class HorizontalWrapMode : std::int32_t { Wrap = 0, Overflow = 1 };
     static constexpr RichTextRun::Kind kIcon = RichTextRun::Kind::Sprite;
 
@@ -46,7 +47,8 @@ public:
     void SetSupportRichText(bool rich);
     HorizontalWrapMode HorizontalOverflow() const { return _wrap; }
     void SetHorizontalOverflow(HorizontalWrapMode mode);
-    // Shrinks the font (not below resizeTextMinSize) until the text fits.
+    // Shrinks the font (not below resizeTextMinSize, nor on a screen canvas
+    // below UiSystem::MinimumTextSize) until the text fits.
     bool ResizeTextForBestFit() const { return _bestFit; }
     void SetResizeTextForBestFit(bool fit) { _bestFit = fit; }
     float ResizeTextMinSize() const { return _minSize; }
@@ -61,6 +63,13 @@ public:
         _shadowColor = color;
         _shadowOffset = offset;
     }
+
+    // A stroke of width canvas units around every letter, drawn under them
+    // (zero, the default, draws none). A dark outline keeps light letters
+    // readable over any picture.
+    void SetOutline(Color color, float width);
+    float OutlineWidth() const { return _outlineWidth; }
+    Color OutlineColor() const { return _outlineColor; }
 
     void PopulateMesh(UiMeshWriter& out) const override;
 
@@ -79,6 +88,7 @@ public:
 
 private:
     float PixelsPerUnit() const;
+    bool OnScreenCanvas() const;
     void Dirty();
 
     std::string _text;
@@ -92,6 +102,8 @@ private:
     float _lineSpacing = 1.0f;
     Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     Vec2 _shadowOffset{};
+    Color _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float _outlineWidth = 0.0f;
 
     std::vector<RichTextRun> _runs;
     struct Cache;

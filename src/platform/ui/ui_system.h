@@ -59,6 +59,12 @@ public:
     Vec2 ReferenceToScreen(Vec2 reference) const;
     void SetWorldView(WorldView view) { _worldView = std::move(view); }
 
+    // The smallest size, in reference pixels, that best fit may shrink a
+    // text on a screen canvas to (0, the default: no floor). Text under it
+    // is hard to read on a phone.
+    float MinimumTextSize() const { return _minimumTextSize; }
+    void SetMinimumTextSize(float size) { _minimumTextSize = size; }
+
     // --- canvases -------------------------------------------------------
     std::uint64_t Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
@@ -120,6 +126,7 @@ private:
     std::uint64_t _nextSequence = 1;
     bool _layoutDirty = true;
     bool _rebuilding = false;
+    float _minimumTextSize = 0.0f;
 };
 
 }  // namespace engine::ui

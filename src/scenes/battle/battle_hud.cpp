@@ -4,6 +4,7 @@
 #include "battle/level_manager.h"
 #include "battle_ui/button_unit_ui.h"
 #include "battle_ui/cooldown_effect_ui.h"
+#include "battle_ui/hud_band_fit.h"
 #include "battle_ui/lane_area.h"
 #include "battle_ui/level_manager_ui.h"
 #include "battle_ui/level_placeable_item_ui.h"
@@ -56,14 +57,38 @@ constexpr int kSpecialButtons = 3;
 constexpr int kMaxLanes = 5;
 constexpr int kLevelStartBoostSeconds = 15;
 
-// Reference-pixel layout of the top band (1920 × 1080, y down).
-constexpr float kBandHeight = 250.0f;
-constexpr float kUnitButtonSize = 150.0f;
-constexpr float kUnitButtonsLeft = 330.0f;
-constexpr float kUnitButtonStep = 165.0f;
-constexpr float kItemButtonSize = 128.0f;
-constexpr float kSpecialButtonSize = 136.0f;
-constexpr Vec2 kDrawerSize{176.0f, 470.0f};
+// Reference-pixel layout of the top band (y down). Two rows: the buttons
+// (pause, a free slot beside it for one more small button, the drawer
+// toggle, five units, the score, three items) and under them the drawer,
+// the boost timer, the item hint and the balances. Left groups hang from
+// the left edge, right groups from the right, so a wider screen only
+// widens the gaps; at 1920 wide (16:9, and 4:3 scaled to width) every
+// piece still has its own place. The band ends above the top lane of a
+// five-lane level, which lies 270 pixels down.
+constexpr float kBandHeight = 256.0f;
+constexpr float kMargin = 16.0f;
+constexpr float kRowTop = 80.0f;      // centre of the button row
+constexpr float kRowBottom = 202.0f;  // centre of the row under it
+constexpr float kSmallButtonSize = 112.0f;
+constexpr float kSmallButtonStep = 124.0f;
+// The free slot right of the pause button (one more small button fits).
+constexpr float kPauseCentre = kMargin + kSmallButtonSize * 0.5f;
+constexpr float kDrawerToggleCentre = kPauseCentre + 2.0f * kSmallButtonStep;
+constexpr float kUnitButtonSize = 130.0f;
+constexpr float kUnitButtonStep = 142.0f;
+constexpr float kUnitButtonsLeft =
+    kDrawerToggleCentre + kSmallButtonSize * 0.5f + kMargin + kUnitButtonSize * 0.5f;
+constexpr float kItemButtonSize = 112.0f;
+constexpr float kItemButtonStep = 124.0f;
+constexpr Vec2 kScoreSize{420.0f, 140.0f};
+// From the right edge: past the items and a margin.
+constexpr float kScoreRight =
+    kMargin + 2.0f * kItemButtonStep + kItemButtonSize + 24.0f + kScoreSize.x * 0.5f;
+constexpr float kSpecialButtonSize = 96.0f;
+constexpr Vec2 kDrawerSize{kMargin + 3.0f * kSpecialButtonSize + 2.0f * 14.0f + 24.0f, 108.0f};
+constexpr Vec2 kPurseSize{190.0f, 56.0f};
+constexpr Vec2 kHintSize{820.0f, 84.0f};
+constexpr Vec2 kBoostTimerSize{240.0f, 56.0f};
 
 const engine::ui::UiSprite* SpriteOr(UiSpriteSet* sprites, const char* name) {
     if (sprites == nullptr) {
@@ -103,7 +128,9 @@ Text* Badge(engine::Entity* parent, const std::string& name, Vec2 anchor, Vec2 c
             float fontSize) {
     RectTransform* rt = kit::Rect(parent, name + "Back", anchor, centre, size);
     kit::Panel(rt, {0.1f, 0.07f, 0.04f, 0.85f});
-    return kit::Label(&rt->GetEntity(), name, "", fontSize);
+    Text* text = kit::Label(&rt->GetEntity(), name, "", fontSize);
+    kit::DisplayType(text);
+    return text;
 }
 
 struct Hud {
@@ -127,8 +154,8 @@ void BuildTopBand(Hud& hud, engine::Entity* canvas) {
 void BuildUnitButtons(Hud& hud, engine::Entity* canvas) {
     RectTransform* row = kit::Fill(canvas, "UnitButton");
     for (int i = 0; i < kUnitButtons; ++i) {
-        const Vec2 centre{kUnitButtonsLeft + kUnitButtonStep * static_cast<float>(i), 100.0f};
-        kit::DropShadow(&row->GetEntity(), {centre.x, -centre.y}, {kUnitButtonSize - 30, 120},
+        const Vec2 centre{kUnitButtonsLeft + kUnitButtonStep * static_cast<float>(i), kRowTop};
+        kit::DropShadow(&row->GetEntity(), {centre.x, -centre.y}, {kUnitButtonSize - 30, 104},
                         {0.0f, 1.0f});
         RectTransform* rt = kit::TopLeft(&row->GetEntity(), std::to_string(i), centre,
                                          {kUnitButtonSize, kUnitButtonSize});
@@ -140,15 +167,15 @@ void BuildUnitButtons(Hud& hud, engine::Entity* canvas) {
         button->SetTargetGraphic(background);
         // Usable once the battle has set it up and its cooldown has run.
         button->SetInteractable(false);
-        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 12.0f}, {104.0f, 104.0f});
+        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 12.0f}, {90.0f, 90.0f});
         auto* cooldown = e.AddComponent<CooldownEffectUI>();
         cooldown->_imageCooldownEffect = CooldownOverlay(&e, 14.0f);
         // The level text is the button's first text.
-        Text* level = Badge(&e, "Level", {0.5f, 0.0f}, {0.0f, 22.0f}, {112.0f, 38.0f}, 26.0f);
+        Text* level = Badge(&e, "Level", {0.5f, 0.0f}, {0.0f, 20.0f}, {108.0f, 38.0f}, 28.0f);
         (void)level;
         engine::Entity* boost =
-            &kit::Rect(&e, "Boost", {1.0f, 1.0f}, {-14.0f, -14.0f}, {52.0f, 52.0f})->GetEntity();
-        kit::Icon(boost, "Icon", "boost", {0.5f, 0.5f}, {}, {52.0f, 52.0f});
+            &kit::Rect(&e, "Boost", {1.0f, 1.0f}, {-14.0f, -14.0f}, {46.0f, 46.0f})->GetEntity();
+        kit::Icon(boost, "Icon", "boost", {0.5f, 0.5f}, {}, {46.0f, 46.0f});
         boost->SetActive(false);
 
         auto* unitButton = e.AddComponent<ButtonUnitUI>();
@@ -161,8 +188,10 @@ void BuildUnitButtons(Hud& hud, engine::Entity* canvas) {
     }
 
     // The running level-start boost, under the unit buttons.
-    RectTransform* timer =
-        kit::TopLeft(canvas, "BoostTimer", {kUnitButtonsLeft + 60.0f, 212.0f}, {230.0f, 52.0f});
+    RectTransform* timer = kit::TopLeft(
+        canvas, "BoostTimer",
+        {kUnitButtonsLeft - kUnitButtonSize * 0.5f + kBoostTimerSize.x * 0.5f, kRowBottom},
+        kBoostTimerSize);
     kit::Panel(timer, palette::kGreenDark.WithAlpha(0.9f));
     kit::Icon(&timer->GetEntity(), "Icon", "boost", {0.0f, 0.5f}, {30.0f, 0.0f}, {40.0f, 40.0f});
     RectTransform* boostLabel = kit::Fill(&timer->GetEntity(), "Caption");
@@ -184,7 +213,9 @@ void BuildItemButtons(Hud& hud, engine::Entity* canvas) {
     RectTransform* row = kit::Fill(canvas, "ItemButton");
     GameManager* game = GameManager::Instance;
     for (int k = 0; k < kItemButtons; ++k) {
-        const Vec2 centre{84.0f + 144.0f * static_cast<float>(kItemButtons - 1 - k), 86.0f};
+        const Vec2 centre{kMargin + kItemButtonSize * 0.5f +
+                              kItemButtonStep * static_cast<float>(kItemButtons - 1 - k),
+                          kRowTop};
         RectTransform* rt = kit::TopRight(&row->GetEntity(), std::to_string(k), centre,
                                           {kItemButtonSize, kItemButtonSize});
         engine::Entity& e = rt->GetEntity();
@@ -193,8 +224,8 @@ void BuildItemButtons(Hud& hud, engine::Entity* canvas) {
         background->SetType(Image::Type::Sliced);
         auto* button = e.AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(background);
-        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 4.0f}, {92.0f, 92.0f});
-        Text* amount = Badge(&e, "Amount", {1.0f, 0.0f}, {-16.0f, 14.0f}, {56.0f, 40.0f}, 26.0f);
+        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 4.0f}, {82.0f, 82.0f});
+        Text* amount = Badge(&e, "Amount", {1.0f, 0.0f}, {-16.0f, 14.0f}, {56.0f, 40.0f}, 28.0f);
         Pulse(amount->GetEntity(), 1.35f, 0.2f);
         auto* itemButton = e.AddComponent<LevelPlaceableItemUI>();
         if (game != nullptr && k < static_cast<int>(game->PlaceableItems.size())) {
@@ -215,31 +246,37 @@ void BuildWallet(Hud& hud, engine::Entity* canvas) {
         engine::Ref<Text>* text;
     };
     const std::array<Purse, 2> purses = {
-        Purse{"Coins", "regularCurrency", 330.0f, &hud.ui._regularCurrencyAmountText},
-        Purse{"Crystals", "specialCurrency", 100.0f, &hud.ui._specialCurrencyAmountText},
+        Purse{"Coins", "regularCurrency", kMargin + kPurseSize.x * 1.5f + 24.0f,
+              &hud.ui._regularCurrencyAmountText},
+        Purse{"Crystals", "specialCurrency", kMargin + kPurseSize.x * 0.5f,
+              &hud.ui._specialCurrencyAmountText},
     };
     for (const Purse& purse : purses) {
         RectTransform* rt =
-            kit::TopRight(canvas, purse.name, {purse.right, 208.0f}, {180.0f, 54.0f});
+            kit::TopRight(canvas, purse.name, {purse.right, kRowBottom}, kPurseSize);
         kit::Panel(rt, {0.1f, 0.07f, 0.04f, 0.8f});
-        kit::Icon(&rt->GetEntity(), "Icon", purse.icon, {0.0f, 0.5f}, {6.0f, 0.0f}, {62.0f, 62.0f});
+        kit::Icon(&rt->GetEntity(), "Icon", purse.icon, {0.0f, 0.5f}, {30.0f, 0.0f},
+                  {60.0f, 60.0f});
         RectTransform* amountRect = kit::Fill(&rt->GetEntity(), "Amount");
-        amountRect->Stretch({44.0f, 0.0f}, {16.0f, 0.0f});
-        Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "0", 32.0f);
+        amountRect->Stretch({60.0f, 0.0f}, {16.0f, 0.0f});
+        Text* amount = kit::Label(&amountRect->GetEntity(), "Text", "0", 34.0f);
+        kit::DisplayType(amount);
         amount->SetAlignment(engine::ui::TextAnchor::MiddleRight);
         *purse.text = amount;
     }
 }
 
 void BuildScore(Hud& hud, engine::Entity* canvas) {
-    RectTransform* block = kit::TopLeft(canvas, "Score", {1265.0f, 110.0f}, {430.0f, 200.0f});
+    // The goal on top, then one row a side: name, bar, count. The names keep
+    // to their column, clear of the unit buttons on the left.
+    RectTransform* block = kit::TopRight(canvas, "Score", {kScoreRight, kRowTop}, kScoreSize);
     engine::Entity* root = &block->GetEntity();
     auto* score = root->AddComponent<LevelScoreUI>();
     RectTransform* goalRect =
-        kit::Rect(root, "ScoreToWin", {0.5f, 1.0f}, {0.0f, -26.0f}, {430.0f, 44.0f});
-    score->_scoreToWinText = kit::Label(&goalRect->GetEntity(), "Text", "", 28.0f);
+        kit::Rect(root, "ScoreToWin", {0.5f, 1.0f}, {0.0f, -20.0f}, {kScoreSize.x, 40.0f});
+    score->_scoreToWinText = kit::Label(&goalRect->GetEntity(), "Text", "", 30.0f);
     score->_scoreToWinText->SetResizeTextForBestFit(true);
-    score->_scoreToWinText->SetResizeTextMinSize(16.0f);
+    score->_scoreToWinText->SetResizeTextMinSize(28.0f);
 
     struct Side {
         const char* name;
@@ -247,21 +284,23 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
         engine::Color color;
         float y;
     };
-    for (const Side& side : {Side{"Player", "you", palette::kBlue, -82.0f},
-                             Side{"Enemy", "enemy", palette::kRed, -146.0f}}) {
+    for (const Side& side : {Side{"Player", "you", palette::kBlue, -70.0f},
+                             Side{"Enemy", "enemy", palette::kRed, -116.0f}}) {
         RectTransform* row =
-            kit::Rect(root, side.name, {0.5f, 1.0f}, {0.0f, side.y}, {430.0f, 54.0f});
+            kit::Rect(root, side.name, {0.5f, 1.0f}, {0.0f, side.y}, {kScoreSize.x, 46.0f});
         engine::Entity* r = &row->GetEntity();
         RectTransform* nameRect =
-            kit::Rect(r, "Name", {0.0f, 0.5f}, {60.0f, 0.0f}, {130.0f, 54.0f});
+            kit::Rect(r, "Name", {0.0f, 0.5f}, {70.0f, 0.0f}, {136.0f, 46.0f});
         Text* name =
-            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 26.0f);
+            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 28.0f);
         name->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
         name->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
-        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {262.0f, 0.0f}, {250.0f, 44.0f});
+        name->SetResizeTextForBestFit(true);
+        name->SetResizeTextMinSize(28.0f);
+        RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {243.0f, 0.0f}, {194.0f, 40.0f});
         kit::Panel(back, engine::Color::White(), SpriteOr(hud.sprites, "hud/scorebar_back"));
         RectTransform* fillRect = kit::Fill(&back->GetEntity(), "Fill");
-        fillRect->Stretch({9.0f, 9.0f}, {9.0f, 9.0f});
+        fillRect->Stretch({8.0f, 8.0f}, {8.0f, 8.0f});
         auto* fill = fillRect->GetEntity().AddComponent<Image>();
         fill->SetSprite(UiSpriteSet::kPanelSmall);
         fill->SetType(Image::Type::Filled);
@@ -271,7 +310,7 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
         fill->SetColor(side.color);
         fill->SetRaycastTarget(false);
         RectTransform* countRect =
-            kit::Rect(r, "Count", {1.0f, 0.5f}, {-34.0f, 0.0f}, {64.0f, 54.0f});
+            kit::Rect(r, "Count", {1.0f, 0.5f}, {-32.0f, 0.0f}, {64.0f, 46.0f});
         Text* count = kit::Label(&countRect->GetEntity(), "Text", "0", 40.0f);
         PulseEffectUI* pulse = Pulse(countRect->GetEntity(), 1.4f, 0.2f);
         if (side.color == palette::kBlue) {
@@ -288,17 +327,17 @@ void BuildScore(Hud& hud, engine::Entity* canvas) {
 
 void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     LevelManagerUI* ui = &hud.ui;
-    // The toggle, beside the pause button.
-    engine::ui::Button* toggle =
-        kit::IconButton(canvas, "SpecialDrawer", {0.0f, 1.0f}, {200.0f, -80.0f}, 112.0f,
-                        palette::kOrange, "lightning", [ui] { ui->ButtonSpecialAttackClicked(); });
+    // The toggle, in the row of the pause button.
+    engine::ui::Button* toggle = kit::IconButton(
+        canvas, "SpecialDrawer", {0.0f, 1.0f}, {kDrawerToggleCentre, -kRowTop}, kSmallButtonSize,
+        palette::kOrange, "lightning", [ui] { ui->ButtonSpecialAttackClicked(); });
     hud.ui._specialAttackIconRT =
         toggle->GetEntity().FindChild("Icon")->GetComponent<RectTransform>();
 
-    // The drawer slides in from the left edge under the band.
+    // The drawer slides in from the left edge into the band's lower row,
+    // under the toggle: open, it covers no lane and no lane's spawn.
     RectTransform* drawer =
-        kit::Rect(canvas, "SpecialButton", {0.0f, 1.0f},
-                  {0.0f, -kBandHeight - 20.0f - kDrawerSize.y * 0.5f}, kDrawerSize);
+        kit::Rect(canvas, "SpecialButton", {0.0f, 1.0f}, {0.0f, -kRowBottom}, kDrawerSize);
     drawer->SetPivot({0.0f, 0.5f});
     engine::Entity* d = &drawer->GetEntity();
     RectTransform* edge = kit::Fill(d, "Edge");
@@ -308,8 +347,10 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     kit::Panel(face, palette::kWood);
     GameManager* game = GameManager::Instance;
     for (int k = 0; k < kSpecialButtons; ++k) {
-        RectTransform* rt = kit::Rect(d, std::to_string(k), {0.5f, 1.0f},
-                                      {-4.0f, -82.0f - 153.0f * static_cast<float>(k)},
+        RectTransform* rt = kit::Rect(d, std::to_string(k), {0.0f, 0.5f},
+                                      {kMargin + kSpecialButtonSize * 0.5f +
+                                           (kSpecialButtonSize + 14.0f) * static_cast<float>(k),
+                                       0.0f},
                                       {kSpecialButtonSize, kSpecialButtonSize});
         engine::Entity& e = rt->GetEntity();
         auto* background = e.AddComponent<Image>();
@@ -317,11 +358,11 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
         background->SetType(Image::Type::Sliced);
         auto* button = e.AddComponent<engine::ui::Button>();
         button->SetTargetGraphic(background);
-        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 4.0f}, {98.0f, 98.0f});
+        auto* icon = kit::Icon(&e, "Icon", "", {0.5f, 0.5f}, {0.0f, 4.0f}, {70.0f, 70.0f});
         auto* cooldown = e.AddComponent<CooldownEffectUI>();
         cooldown->_imageCooldownEffect = CooldownOverlay(&e, 12.0f);
         cooldown->_cooldownTime = 5.0f;
-        Text* amount = Badge(&e, "Amount", {1.0f, 0.0f}, {-16.0f, 14.0f}, {56.0f, 40.0f}, 26.0f);
+        Text* amount = Badge(&e, "Amount", {1.0f, 0.0f}, {-14.0f, 14.0f}, {52.0f, 38.0f}, 28.0f);
         (void)amount;
         Pulse(e, 1.15f, 0.2f);
         auto* attack = e.AddComponent<LevelSpecialAttackButtonUI>();
@@ -339,8 +380,8 @@ void BuildHud(Hud& hud) {
     engine::Entity* canvas = kit::Canvas(hud.world, "HUD", 10);
     LevelManagerUI* ui = &hud.ui;
     BuildTopBand(hud, canvas);
-    kit::IconButton(canvas, "Pause", {0.0f, 1.0f}, {78.0f, -80.0f}, 112.0f, palette::kBlue, "pause",
-                    [ui] {
+    kit::IconButton(canvas, "Pause", {0.0f, 1.0f}, {kPauseCentre, -kRowTop}, kSmallButtonSize,
+                    palette::kBlue, "pause", [ui] {
                         if (ui->CurrentPopup() == nullptr) {
                             ui->EnablePopup(ui->_pauseMenu.Get());
                         }
@@ -352,19 +393,23 @@ void BuildHud(Hud& hud) {
     BuildWallet(hud, canvas);
 
     // Shown while an item waits for its lane.
-    RectTransform* hint =
-        kit::Rect(canvas, "Hint", {0.5f, 1.0f}, {0.0f, -kBandHeight - 56.0f}, {960.0f, 72.0f});
+    RectTransform* hint = kit::Rect(canvas, "Hint", {0.5f, 1.0f}, {106.0f, -kRowBottom}, kHintSize);
     kit::Panel(hint, {0.1f, 0.07f, 0.04f, 0.8f});
     Text* hintText = kit::LocalizedLabel(&hint->GetEntity(), "Text", "Level",
                                          "clickLanePlaceableItemHint", 34.0f, palette::kGold);
-    hintText->GetRectTransform()->Stretch({20.0f, 4.0f}, {20.0f, 4.0f});
-    hintText->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    // In the band, not over a lane; a long language takes two lines.
+    hintText->GetRectTransform()->Stretch({16.0f, 4.0f}, {16.0f, 4.0f});
+    hintText->SetLineSpacing(0.9f);
     hintText->SetResizeTextForBestFit(true);
-    hintText->SetResizeTextMinSize(18.0f);
+    hintText->SetResizeTextMinSize(28.0f);
     hud.ui._clickLanePlaceableItemHintText = &hint->GetEntity();
+    auto* fit = canvas->AddComponent<HudBandFit>();
+    fit->_bandHeight = kBandHeight;
+    fit->_hint = hint;
+    fit->_drawer = hud.ui._specialAttackContentRT.Get();
 
     // The error toast for a failed ad, on a canvas of its own above every popup.
-    engine::Entity* toastLayer = kit::Canvas(hud.world, "Toast", 40);
+    engine::Entity* toastLayer = kit::Canvas(hud.world, "Toast", kit::kToastOrder);
     engine::Entity* toast = kit::Toast(toastLayer, "Toast", {0.5f, 0.0f}, {0.0f, 200.0f});
     if (auto* localization = hud.world.GetService<engine::Localization>()) {
         toast->GetComponent<ToastUI>()->SetErrorMessage(

@@ -155,7 +155,7 @@ CreativeUnitButtonUI* UnitSlot(Build& b, engine::Entity* canvas, const std::stri
     Image* icon = kit::Icon(&face->GetEntity(), "Unit", "", {0.5f, 0.5f}, {0.0f, 8.0f},
                             {kSlotSize - 20.0f, kSlotSize - 20.0f});
     Text* level = Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 16.0f},
-                          {kSlotSize - 24.0f, 30.0f}, 24.0f);
+                          {kSlotSize - 24.0f, 32.0f}, 28.0f);
     auto* slot = rt->GetEntity().AddComponent<CreativeUnitButtonUI>();
     slot->_unitImage = icon;
     slot->_currentLevelText = level;
@@ -171,7 +171,7 @@ void BuildTeams(Build& b, engine::Entity* canvas) {
                                          {x, 20.0f}, {kSlotSize + 40.0f, 5 * 126.0f + 70.0f});
         kit::Panel(panel, palette::kWoodDark.WithAlpha(0.85f));
         Text* title = Caption(&panel->GetEntity(), "Title", {0.5f, 1.0f}, {0.0f, -30.0f},
-                              {kSlotSize + 30.0f, 44.0f}, 26.0f);
+                              {kSlotSize + 30.0f, 44.0f}, 28.0f);
         title->GetEntity().AddComponent<LocalizedText>()->String =
             engine::LocalizedString("Creative", isPlayer ? "yourTeam" : "enemyTeam");
         auto& slots = isPlayer ? b.editor.PlayerButtons : b.editor.EnemyButtons;
@@ -428,7 +428,7 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
         slot->_imageDeleteIcon = kit::Icon(&rt->GetEntity(), "Delete", "close", {1.0f, 1.0f},
                                            {-12.0f, -12.0f}, {44.0f, 44.0f});
         slot->_currentLevelText =
-            Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f}, {120.0f, 30.0f}, 24.0f);
+            Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f}, {120.0f, 32.0f}, 28.0f);
         popup->_deckButtons[static_cast<std::size_t>(i)] = slot;
     }
 
@@ -457,7 +457,7 @@ void BuildTeamPopup(Build& b, engine::Entity* layer) {
                                          {rowHeight - 36.0f, rowHeight - 36.0f});
             card->_currentLevelText =
                 Caption(&rt->GetEntity(), "Level", {0.5f, 0.0f}, {0.0f, 14.0f},
-                        {rowHeight - 20.0f, 28.0f}, 22.0f, palette::kInk);
+                        {rowHeight - 20.0f, 32.0f}, 28.0f, palette::kInk);
             rt->GetEntity().SetActive(false);
             popup->_selectCards.emplace_back(card);
         }

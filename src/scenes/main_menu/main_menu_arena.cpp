@@ -92,7 +92,7 @@ engine::ui::Button* CardButton(MenuBuild& build, engine::Entity* parent, const s
 // The level line under a card's or a slot's unit.
 Text* LevelLine(engine::Entity* parent, float y, float width) {
     RectTransform* rect = kit::Rect(parent, "Level", {0.5f, 0.0f}, {0.0f, y}, {width, 36.0f});
-    Text* text = kit::Label(&rect->GetEntity(), "Text", "", 26.0f, palette::kCream);
+    Text* text = kit::Label(&rect->GetEntity(), "Text", "", 28.0f, palette::kCream);
     text->SetResizeTextForBestFit(true);
     text->SetResizeTextMinSize(14.0f);
     return text;
@@ -383,7 +383,7 @@ void BuildArenaLevelPopup(MenuBuild& build, engine::Entity* layer) {
     RectTransform* boost =
         kit::Centre(root, "BoostHint", {deckMiddle, buttonsY - 86.0f}, {620.0f, 56.0f});
     Text* boostText = kit::LocalizedLabel(&boost->GetEntity(), "Text", "GeneralPopups",
-                                          "levelPopupBoostHint", 22.0f, palette::kInk, false);
+                                          "levelPopupBoostHint", 28.0f, palette::kInk, false);
     boostText->SetResizeTextForBestFit(true);
     boostText->SetResizeTextMinSize(12.0f);
 

@@ -496,7 +496,7 @@ void BuildArmyMenu(MenuBuild& build) {
     RectTransform* bubble = kit::Centre(
         army, "UnitInfo", {kPortraitCentre.x, kPortraitCentre.y - 150.0f}, {400.0f, 130.0f});
     kit::Panel(bubble, palette::kInk.WithAlpha(0.92f));
-    Text* description = kit::Label(&bubble->GetEntity(), "Text", "", 24.0f, palette::kCream, false);
+    Text* description = kit::Label(&bubble->GetEntity(), "Text", "", 28.0f, palette::kCream, false);
     description->GetRectTransform()->Stretch({16.0f, 8.0f}, {16.0f, 8.0f});
     description->SetResizeTextForBestFit(true);
     description->SetResizeTextMinSize(12.0f);

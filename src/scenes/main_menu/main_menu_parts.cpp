@@ -91,17 +91,19 @@ engine::ui::Button* CardFrame(MenuBuild& build, engine::Entity* row, const std::
 
 // The plank at a card's foot with the card's one line of text on it.
 Text* CardPlank(MenuBuild& build, engine::Entity* card, Image** plankImage) {
-    RectTransform* plank = kit::Rect(card, "Plank", {0.5f, 0.0f}, {0.0f, 62.0f}, {236.0f, 66.0f});
+    RectTransform* plank = kit::Rect(card, "Plank", {0.5f, 0.0f}, {0.0f, 62.0f}, {244.0f, 72.0f});
     Image* image = Art(build, plank, "menus/card_plank", palette::kWood);
     if (plankImage != nullptr) {
         *plankImage = image;
     }
     Text* line = kit::Label(&plank->GetEntity(), "Stars", "", 30.0f);
-    line->GetRectTransform()->Stretch({12.0f, 4.0f}, {12.0f, 4.0f});
-    // One line, shrunk to fit a long language.
-    line->SetHorizontalOverflow(engine::ui::Text::HorizontalWrapMode::Overflow);
+    line->GetRectTransform()->Stretch({8.0f, 2.0f}, {8.0f, 2.0f});
+    // A long language shrinks, down to the readable size, then takes two lines.
+    line->SetLineSpacing(0.82f);
     line->SetResizeTextForBestFit(true);
-    line->SetResizeTextMinSize(14.0f);
+    line->SetResizeTextMinSize(28.0f);
+    // Light letters on the light plank read only with an edge.
+    kit::DisplayType(line);
     return line;
 }
 

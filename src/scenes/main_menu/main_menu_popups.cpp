@@ -184,9 +184,9 @@ void BuildLevelPopup(MenuBuild& build, engine::Entity* layer) {
     if (engine::Entity* label = ad->GetEntity().FindChild("Label")) {
         label->GetComponent<RectTransform>()->Stretch({96.0f, 6.0f}, {16.0f, 6.0f});
     }
-    RectTransform* hint = kit::Centre(root, "BoostHint", {0.0f, -322.0f}, {880.0f, 40.0f});
+    RectTransform* hint = kit::Centre(root, "BoostHint", {0.0f, -322.0f}, {880.0f, 44.0f});
     Text* hintText = kit::LocalizedLabel(&hint->GetEntity(), "Text", "GeneralPopups",
-                                         "levelPopupBoostHint", 24.0f, palette::kInk, false);
+                                         "levelPopupBoostHint", 28.0f, palette::kInk, false);
     hintText->SetResizeTextForBestFit(true);
     hintText->SetResizeTextMinSize(14.0f);
     CloseCross(build, root, {0.0f, -20.0f}, size);

@@ -232,7 +232,7 @@ void DealTile(InAppPurchasePopupUI*, engine::Entity* day, int slot, const DailyD
     tile->_textQuantity = Caption(e, "Quantity", {0.0f, 0.5f}, {196.0f, 22.0f}, {110.0f, 50.0f}, "",
                                   40.0f, palette::kWood);
     tile->_textQuantityOwned = Caption(e, "Owned", {0.0f, 0.5f}, {196.0f, -30.0f}, {120.0f, 36.0f},
-                                       "", 26.0f, palette::kWood, false);
+                                       "", 28.0f, palette::kWood, false);
     RectTransform* plate = kit::Rect(e, "Price", {1.0f, 0.5f}, {-86.0f, 0.0f}, {152.0f, 96.0f});
     kit::Panel(plate, palette::kOrange);
     RectTransform* plateText = kit::Fill(&plate->GetEntity(), "Label");

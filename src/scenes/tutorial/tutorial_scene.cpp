@@ -260,7 +260,7 @@ void BuildScore(engine::Entity* canvas, UiSpriteSet& sprites, TutorialHudUI& hud
         RectTransform* nameRect =
             kit::Rect(r, "Name", {0.0f, 0.5f}, {60.0f, 0.0f}, {130.0f, 54.0f});
         Text* name =
-            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 26.0f);
+            kit::LocalizedLabel(&nameRect->GetEntity(), "Text", "Level", side.labelEntry, 28.0f);
         name->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
         name->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
         RectTransform* back = kit::Rect(r, "Bar", {0.0f, 0.5f}, {262.0f, 0.0f}, {250.0f, 44.0f});
@@ -336,7 +336,7 @@ void BuildHud(Scene& s) {
     RectTransform* amountBack =
         kit::Rect(&item->GetEntity(), "AmountBack", {1.0f, 0.0f}, {-16.0f, 14.0f}, {56.0f, 40.0f});
     kit::Panel(amountBack, {0.1f, 0.07f, 0.04f, 0.85f});
-    hud->_itemAmountText = kit::Label(&amountBack->GetEntity(), "Amount", "1", 26.0f);
+    hud->_itemAmountText = kit::Label(&amountBack->GetEntity(), "Amount", "1", 28.0f);
     s.itemButton = &item->GetEntity();
 
     BuildScore(canvas, *s.sprites, *hud);

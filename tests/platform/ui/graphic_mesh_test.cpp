@@ -1,5 +1,6 @@
 // What images and texts put in the draw list.
 #include "platform/core/log.h"
+#include "platform/ui/font_library.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_sprite_set.h"
@@ -7,6 +8,9 @@
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -186,6 +190,76 @@ TEST_F(Texts, WrapsAtTheRectangleAndBestFitShrinks) {
     ui.BuildDrawList(list);
     EXPECT_LT(fit->DrawnFontSize(), fit->FontSize());
     EXPECT_GE(fit->DrawnFontSize(), 8.0f);
+}
+
+// Opaque pixels of the bitmap whose colour is near c, and the columns
+// between the first and the last pixel with any ink.
+struct Ink {
+    int matching = 0;
+    int width = 0;
+};
+Ink InkOf(const ui::UiBitmap& b, engine::Color c) {
+    Ink ink;
+    int first = b.Width();
+    int last = -1;
+    for (int y = 0; y < b.Height(); ++y) {
+        for (int x = 0; x < b.Width(); ++x) {
+            const std::uint8_t* p = b.Pixels() + (static_cast<std::size_t>(y) * b.Width() + x) * 4;
+            if (p[3] < 128) {
+                continue;
+            }
+            first = std::min(first, x);
+            last = std::max(last, x);
+            const bool near = std::abs(p[0] - c.r * 255.0f) < 40.0f &&
+                              std::abs(p[1] - c.g * 255.0f) < 40.0f &&
+                              std::abs(p[2] - c.b * 255.0f) < 40.0f;
+            ink.matching += near ? 1 : 0;
+        }
+    }
+    ink.width = last >= first ? last - first + 1 : 0;
+    return ink;
+}
+
+TEST_F(Texts, AnOutlineRingsTheLettersInItsColourAndWidensTheInk) {
+    ui::Text* plain = MakeText("Victory");
+    plain->SetColor(engine::Color::White());
+    ui::Text* outlined = MakeText("Victory");
+    outlined->SetColor(engine::Color::White());
+    outlined->SetOutline({1.0f, 0.0f, 0.0f, 1.0f}, 4.0f);
+    ui.BuildDrawList(list);
+    ASSERT_NE(plain->Bitmap(), nullptr);
+    ASSERT_NE(outlined->Bitmap(), nullptr);
+    const Ink before = InkOf(*plain->Bitmap(), {1.0f, 0.0f, 0.0f, 1.0f});
+    const Ink red = InkOf(*outlined->Bitmap(), {1.0f, 0.0f, 0.0f, 1.0f});
+    const Ink white = InkOf(*outlined->Bitmap(), engine::Color::White());
+    EXPECT_EQ(before.matching, 0);
+    EXPECT_GT(red.matching, 0) << "no stroke drawn";
+    EXPECT_GT(white.matching, 0) << "the stroke hides the letters";
+    // Four units either side at one pixel a unit.
+    EXPECT_GE(red.width, before.width + 7);
+}
+
+TEST_F(Texts, BestFitStopsAtTheReadableFloorOfScreenCanvases) {
+    ui.SetMinimumTextSize(28.0f);
+    ui::Text* fit = MakeText("A rather long title for a small box", {200, 50});
+    fit->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    fit->SetResizeTextForBestFit(true);
+    fit->SetResizeTextMinSize(8);
+    fit->SetFontSize(40);
+    ui.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(fit->DrawnFontSize(), 28.0f);
+}
+
+TEST_F(Texts, TheDisplayFaceIsItsOwnFont) {
+    if (!ui::FontLibrary::Shared().HasDisplayFace()) {
+        GTEST_SKIP() << "the display font package is not installed";
+    }
+    ui::Text* bold = MakeText("Victory 1234");
+    bold->SetFontStyle(ui::Text::FontStyle::Bold);
+    ui::Text* display = MakeText("Victory 1234");
+    display->SetFontStyle(ui::Text::FontStyle::Display);
+    EXPECT_NE(bold->PreferredWidth(), display->PreferredWidth());
+    EXPECT_GT(display->PreferredWidth(), 0.0f);
 }
 
 }  // namespace
