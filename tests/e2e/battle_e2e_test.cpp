@@ -47,6 +47,21 @@ TEST_F(BattleE2E, OneSeedGivesOneBattle) {
     EXPECT_EQ(first, second);
 }
 
+// Game time runs in fixed ticks, so the display's rate and its hiccups
+// cannot change the battle.
+TEST_F(BattleE2E, OneSeedGivesOneBattleAtAnyDisplayRate) {
+    const auto at60 = Battle({"--autoplay", "--seed", "11"}, "fps60");
+    ASSERT_EQ(at60["result"], "won");
+    const std::vector<std::vector<std::string>> rates = {
+        {"--fps", "30"}, {"--fps", "144"}, {"--frame-jitter"}, {"--fps", "144", "--frame-jitter"}};
+    for (const auto& rate : rates) {
+        std::vector<std::string> args = {"--autoplay", "--seed", "11"};
+        args.insert(args.end(), rate.begin(), rate.end());
+        const std::string name = "rate" + std::to_string(&rate - rates.data());
+        EXPECT_EQ(Battle(args, name), at60) << rate.front() << " " << rate.back();
+    }
+}
+
 TEST_F(BattleE2E, AStartLevelTheCatalogueLacksIsRefused) {
     const auto run = e2e::RunGame(
         {"--headless", "--start-level", "0:99", "--data-dir", (dir / "data").string()}, dir.Path());

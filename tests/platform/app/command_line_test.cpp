@@ -9,11 +9,36 @@ namespace {
 using engine::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const auto r = ParseCommandLine(
-        {"--headless",   "--size",      "800x600", "--data-dir",    "/tmp/d", "--max-seconds",
-         "2.5",          "--script",    "s.json",  "--seed",        "7",      "--report",
-         "r.json",       "--log-level", "debug",   "--start-level", "1:3",    "--autoplay",
-         "--fullscreen", "--scene",     "5"});
+    const auto r = ParseCommandLine({"--headless",
+                                     "--size",
+                                     "800x600",
+                                     "--data-dir",
+                                     "/tmp/d",
+                                     "--max-seconds",
+                                     "2.5",
+                                     "--script",
+                                     "s.json",
+                                     "--seed",
+                                     "7",
+                                     "--report",
+                                     "r.json",
+                                     "--log-level",
+                                     "debug",
+                                     "--start-level",
+                                     "1:3",
+                                     "--autoplay",
+                                     "--fullscreen",
+                                     "--scene",
+                                     "5",
+                                     "--fps",
+                                     "144",
+                                     "--frame-jitter",
+                                     "--record",
+                                     "rec.json",
+                                     "--replay",
+                                     "old.json",
+                                     "--replay-speed",
+                                     "4"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +54,11 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.startScene, 5);
     EXPECT_EQ(o.windowMode, engine::GameOptions::WindowMode::Fullscreen);
+    EXPECT_EQ(o.fps, 144);
+    EXPECT_TRUE(o.frameJitter);
+    EXPECT_EQ(o.recordFile, "rec.json");
+    EXPECT_EQ(o.replayFile, "old.json");
+    EXPECT_EQ(o.replaySpeed, 4);
 }
 
 struct BadFlags {
@@ -61,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--start-level", "3"}, "expected F:L"},
                       BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
                       BadFlags{{"--script"}, "--script needs a file"},
-                      BadFlags{{"--scene", "menu"}, "build index"}),
+                      BadFlags{{"--scene", "menu"}, "build index"},
+                      BadFlags{{"--fps", "0"}, "1 to 1000"},
+                      BadFlags{{"--replay-speed", "3"}, "1, 2 or 4"}),
     [](const auto& info) { return testing_support::Identifier(info.param.args); });
 
 }  // namespace
