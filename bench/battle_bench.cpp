@@ -16,6 +16,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_library.h"
 #include "platform/runtime/entity_template.h"
+#include "platform/runtime/fixed_step_clock.h"
 #include "platform/runtime/world.h"
 
 #include <benchmark/benchmark.h>
@@ -109,6 +110,17 @@ void BM_Battle(benchmark::State& state) {
     state.counters["living"] = static_cast<double>(battle.world.FindAll<UnitBaseManager>().size());
 }
 
+// The same battle driven as the game drives it: one 1/60 s display frame
+// through the fixed-step clock, which runs its one tick.
+void BM_BattleFixedStep(benchmark::State& state) {
+    BattleSimulation battle(static_cast<int>(state.range(0)));
+    engine::FixedStepClock clock(battle.world);
+    for (auto _ : state) {
+        clock.Advance(kFrame);
+    }
+    state.counters["living"] = static_cast<double>(battle.world.FindAll<UnitBaseManager>().size());
+}
+
 // Nearest fixture of the other side along a ray, as the look-ahead wants it.
 class NearestOfCategory final : public b2RayCastCallback {
 public:
@@ -185,5 +197,6 @@ void BM_RawBox2DFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFixedStep)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
