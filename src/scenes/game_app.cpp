@@ -64,6 +64,7 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
     battle["checksum"] = record.Checksum;
     battle["itemsPlaced"] = record.ItemsPlaced;
     battle["specialAttacksUsed"] = record.SpecialAttacksUsed;
+    battle["speed"] = record.Speed;
     return battle;
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class BattleE2E : public ::testing::Test {
@@ -60,6 +63,19 @@ TEST_F(BattleE2E, OneSeedGivesOneBattleAtAnyDisplayRate) {
         const std::string name = "rate" + std::to_string(&rate - rates.data());
         EXPECT_EQ(Battle(args, name), at60) << rate.front() << " " << rate.back();
     }
+}
+
+// 2x is two ticks a frame, not a longer tick: the same battle, sooner.
+TEST_F(BattleE2E, TwiceTheSpeedIsTheSameBattle) {
+    auto normal = Battle({"--autoplay", "--seed", "11"}, "normal");
+    std::filesystem::create_directories(dir / "fast-data");
+    std::ofstream(dir / "fast-data" / "settings.json") << R"({"BattleSpeed": 2})";
+    auto fast = Battle({"--autoplay", "--seed", "11"}, "fast");
+    EXPECT_EQ(normal["speed"], 1);
+    EXPECT_EQ(fast["speed"], 2);
+    normal.erase("speed");
+    fast.erase("speed");
+    EXPECT_EQ(fast, normal);
 }
 
 TEST_F(BattleE2E, AStartLevelTheCatalogueLacksIsRefused) {

@@ -2,6 +2,7 @@
 
 #include "battle/lane_layout.h"
 #include "battle/level_manager.h"
+#include "battle_ui/battle_speed_ui.h"
 #include "battle_ui/button_unit_ui.h"
 #include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/lane_area.h"
@@ -335,6 +336,15 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     hud.ui._specialAttackContentRT = drawer;
 }
 
+// 1x or 2x, in the bottom right corner, clear of the lanes and the bands.
+void BuildSpeedButton(engine::Entity* canvas) {
+    RectTransform* rect =
+        kit::Rect(canvas, "Speed", {1.0f, 0.0f}, {-78.0f, 80.0f}, {112.0f, 112.0f});
+    auto* speed = rect->GetEntity().AddComponent<BattleSpeedUI>();
+    kit::Button(rect, palette::kBlue, [speed] { speed->ToggleSpeed(); });
+    speed->_label = kit::Label(&rect->GetEntity(), "Label", "1\u00d7", 46.0f);
+}
+
 void BuildHud(Hud& hud) {
     engine::Entity* canvas = kit::Canvas(hud.world, "HUD", 10);
     LevelManagerUI* ui = &hud.ui;
@@ -346,6 +356,7 @@ void BuildHud(Hud& hud) {
                         }
                     });
     BuildSpecialDrawer(hud, canvas);
+    BuildSpeedButton(canvas);
     BuildUnitButtons(hud, canvas);
     BuildScore(hud, canvas);
     BuildItemButtons(hud, canvas);
