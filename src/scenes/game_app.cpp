@@ -1,5 +1,6 @@
 #include "scenes/game_app.h"
 
+#include "battle/battle_replay_player.h"
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
 #include "core/game_manager.h"
@@ -29,8 +30,11 @@
 #include "scenes/tutorial/tutorial_scene.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -96,6 +100,8 @@ int RunGame(const engine::GameOptions& options) {
 
     // The UI reads pointers right after the Input service the host installed.
     engine::ui::UiSystem& ui = engine::ui::UiSystem::Install(world);
+    // Replayed commands are carried out after the taps of the same tick.
+    BattleReplayPlayer::InstallHook(world);
     const auto iconDir = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "icons";
     for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
         std::cerr << "game: " << problem << "\n";
@@ -175,6 +181,22 @@ int RunGame(const engine::GameOptions& options) {
     BattleSceneOptions battle;
     battle.Autoplay = options.autoplay;
     battle.Record = record;
+    battle.Replays = std::make_shared<BattleReplays>(BattleReplays::Setup{
+        BattleContentHash(host->ContentDir()), GAME_VERSION, options.recordFile});
+    std::optional<BattleReplay> replay;
+    if (!options.replayFile.empty()) {
+        std::ifstream in(options.replayFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string reason = in ? std::string() : "cannot be read";
+        if (in) {
+            replay = BattleReplay::FromJson(text.str(), reason);
+        }
+        if (!replay) {
+            std::cerr << "game: --replay " << options.replayFile << ": " << reason << "\n";
+            return 2;
+        }
+    }
     // A battle started from the command line with nobody scripting it ends
     // the run once it is decided.
     if (options.headless && options.startLevel && options.scriptFile.empty()) {
@@ -196,6 +218,41 @@ int RunGame(const engine::GameOptions& options) {
         enterInstead = [f = f, l = l] {
             if (GameManager* game = GameManager::Instance) {
                 SelectStartLevel(*game, f, l);
+                game->LoadScene(GameManager::kBattleScene);
+            }
+        };
+    }
+    if (replay) {
+        if (options.startLevel || !options.creativeCode.empty()) {
+            std::cerr << "game: --replay plays its own level: leave out --start-level\n";
+            return 2;
+        }
+        auto replays = battle.Replays;
+        replays->Watch(*replay);
+        if (!replays->SelectQueued(content->Game())) {
+            std::cerr << "game: --replay " << options.replayFile
+                      << ": the recorded level is not one this game has\n";
+            return 2;
+        }
+        auto verdict = std::make_shared<BattleReplayPlayer::Verdict>();
+        host->Report().Set("replay", [verdict] {
+            engine::RunReport::Json j = engine::RunReport::Json::object();
+            j["same"] = verdict->Same;
+            j["message"] = verdict->Message;
+            return j;
+        });
+        replays->OnVerdict = [verdict, h = host.get(),
+                              headless = options.headless](const BattleReplayPlayer::Verdict& v) {
+            *verdict = v;
+            std::cout << "game: " << v.Message << "\n";
+            if (headless) {
+                h->SetExitCode(v.Same ? 0 : 3);
+                h->RequestQuit();
+            }
+        };
+        enterInstead = [replays] {
+            if (GameManager* game = GameManager::Instance) {
+                replays->SelectQueued(*game);
                 game->LoadScene(GameManager::kBattleScene);
             }
         };

@@ -50,6 +50,8 @@ public:
 
     // Asks the loop to end after this frame (quit step, quit button, --max-seconds).
     void RequestQuit() { _quit = true; }
+    // The exit code Run returns unless the script fails.
+    void SetExitCode(int code) { _exitCode = code; }
 
     // Runs frames until quit; writes the report; returns the exit code
     // (0, or 1 when the script failed).

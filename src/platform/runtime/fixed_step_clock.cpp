@@ -20,6 +20,18 @@ FixedStepClock::FixedStepClock(World& world, FixedStepClockOptions options)
 }
 
 int FixedStepClock::Advance(float realSeconds) {
+    int ranAhead = 0;
+    while (_runAhead > 0 && _world->GetTime().TimeScale() > 0.0f) {
+        --_runAhead;
+        OnBeforeTick.Raise();
+        _world->Step(_options.tickSeconds / _world->GetTime().TimeScale());
+        ++_ticks;
+        ++ranAhead;
+    }
+    _runAhead = 0;
+    if (ranAhead > 0) {
+        return ranAhead;
+    }
     const float real = std::max(0.0f, realSeconds) * _rate;
     float scale = _world->GetTime().TimeScale();
     if (scale <= 0.0f) {

@@ -33,6 +33,11 @@ public:
     float Rate() const { return _rate; }
     void SetRate(float rate) { _rate = rate > 0.0f ? rate : 1.0f; }
 
+    // The next Advance first runs this many ticks at once, past the bound
+    // and with nothing drawn between them (a battle re-simulated to where
+    // it was); it stops early if time comes to stand still.
+    void RunAhead(std::int64_t ticks) { _runAhead = ticks > 0 ? ticks : 0; }
+
     float TickSeconds() const { return _options.tickSeconds; }
     int MaxTicksPerFrame() const { return _options.maxTicksPerFrame; }
     // Ticks run since the clock was made.
@@ -54,6 +59,7 @@ private:
     float _rate = 1.0f;
     double _pending = 0.0;
     std::int64_t _ticks = 0;
+    std::int64_t _runAhead = 0;
 };
 
 }  // namespace engine

@@ -59,6 +59,10 @@ engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* 
 }  // namespace
 
 void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
+    // Before anything of the battle exists: a replay sets the randomness here.
+    if (options.Replays != nullptr) {
+        options.Replays->BeginBattle(world);
+    }
     engine::Entity* camera = world.CreateEntity("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
@@ -91,30 +95,36 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     engine::Entity* spawner = world.CreateEntity("EnemySpawner");
     spawner->AddComponent<EnemyAI>()->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
 
-    if (options.Autoplay) {
-        auto* bot = world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>();
-        // The bot plays through the HUD, as a person would.
-        engine::Ref<LevelManagerUI> ui(hud);
-        bot->hands.SendUnit = [ui](int unit, int lane) {
-            LevelManager* level = LevelManager::Instance;
-            if (!ui || level == nullptr) {
-                return;
-            }
-            // A second tap on an already chosen unit would drop the choice.
-            if (level->SelectedUnit == nullptr || level->SelectedUnit != level->GetUnit(unit)) {
-                ui->ButtonUnitClicked(unit);
-            }
-            ui->ButtonLaneClicked(lane);
-        };
-        bot->hands.FireSpecialAttack = [ui](int attack) {
-            if (ui) {
-                ui->ButtonSpecialAttackClicked(attack);
-            }
-        };
-        bot->hands.ItemPlaced = [ui](int item) {
-            if (ui) {
-                ui->PlaceableItemPlacedElsewhere(item);
-            }
-        };
+    // The bot and replays play through the HUD, as a person would.
+    engine::Ref<LevelManagerUI> ui(hud);
+    BattleAutoplay::Hands hands;
+    hands.SendUnit = [ui](int unit, int lane) {
+        LevelManager* level = LevelManager::Instance;
+        if (!ui || level == nullptr) {
+            return;
+        }
+        // A second tap on an already chosen unit would drop the choice.
+        if (level->SelectedUnit == nullptr || level->SelectedUnit != level->GetUnit(unit)) {
+            ui->ButtonUnitClicked(unit);
+        }
+        ui->ButtonLaneClicked(lane);
+    };
+    hands.FireSpecialAttack = [ui](int attack) {
+        if (ui) {
+            ui->ButtonSpecialAttackClicked(attack);
+        }
+    };
+    hands.ItemPlaced = [ui](int item) {
+        if (ui) {
+            ui->PlaceableItemPlacedElsewhere(item);
+        }
+    };
+    const bool autoplay =
+        options.Autoplay || (options.Replays != nullptr && options.Replays->QueuedAutoplay());
+    if (autoplay) {
+        world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>()->hands = hands;
+    }
+    if (options.Replays != nullptr) {
+        options.Replays->AttachToLevel(*level, hands, autoplay);
     }
 }
