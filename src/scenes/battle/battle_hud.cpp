@@ -336,6 +336,13 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     hud.ui._specialAttackContentRT = drawer;
 }
 
+// Pause and resume go into the battle's record like the other commands.
+void NoteCommand(BattleCommand::Kind kind) {
+    if (LevelManager* level = LevelManager::Instance) {
+        level->NoteCommand(kind);
+    }
+}
+
 // 1x or 2x, in the bottom right corner, clear of the lanes and the bands.
 void BuildSpeedButton(engine::Entity* canvas) {
     RectTransform* rect =
@@ -352,6 +359,7 @@ void BuildHud(Hud& hud) {
     kit::IconButton(canvas, "Pause", {0.0f, 1.0f}, {78.0f, -80.0f}, 112.0f, palette::kBlue, "pause",
                     [ui] {
                         if (ui->CurrentPopup() == nullptr) {
+                            NoteCommand(BattleCommand::Kind::Pause);
                             ui->EnablePopup(ui->_pauseMenu.Get());
                         }
                     });
@@ -691,7 +699,10 @@ engine::Entity* BuildPause(Hud& hud, engine::Entity* layer) {
     pause->_vibrationDisabledIcon = hud.sprites->Find("vibrationOff");
 
     kit::LabelButton(root, "Resume", {0.5f, 0.5f}, {0.0f, -110.0f}, {440.0f, 100.0f},
-                     palette::kGreen, "Level", "resume", [ui] { ui->DisablePopup(true); });
+                     palette::kGreen, "Level", "resume", [ui] {
+                         NoteCommand(BattleCommand::Kind::Resume);
+                         ui->DisablePopup(true);
+                     });
     kit::LabelButton(root, "Restart", {0.5f, 0.5f}, {-115.0f, -232.0f}, {210.0f, 84.0f},
                      palette::kOrange, "Level", "restart", [pause] { pause->RestartClicked(); });
     kit::LabelButton(root, "Home", {0.5f, 0.5f}, {115.0f, -232.0f}, {210.0f, 84.0f},
