@@ -1,0 +1,155 @@
+// Replays end to end: a battle played by hand is written down, and played
+// back it ends the same at any display rate and watching speed; played on
+// changed content it says where it left the recording; the data folder
+// keeps the last ten battles; a damaged replay is refused.
+#include "e2e/game_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sends the first unit into the first lane whenever it is ready, drops a
+// bomb once and pauses once, until the first level is won.
+std::string HandPlayedScript() {
+    std::string steps = R"([{"at": 0.5})";
+    const std::string send =
+        R"(, {"until": "HUD/UnitButton/0", "timeout": 30, "unless": "Popup/Victory"},
+            {"tap": "HUD/UnitButton/0", "unless": "Popup/Victory"},
+            {"wait": 0.1, "tap": "Lanes/Lane/0", "unless": "Popup/Victory"},
+            {"wait": 0.2, "unless": "Popup/Victory"})";
+    for (int i = 0; i < 8; ++i) {
+        steps += send;
+        if (i == 1) {
+            steps += R"(, {"tap": "HUD/ItemButton/1"}, {"wait": 0.1, "tap": "Lanes/Lane/0"},
+                        {"wait": 0.2, "tap": "HUD/Pause"}, {"wait": 0.5, "tap": "Popup/Pause/Resume"})";
+        }
+    }
+    return steps + R"(, {"until": "Popup/Victory/Continue", "timeout": 90}, {"quit": true}])";
+}
+
+class ReplayE2E : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+
+    fs::path DataDir(const std::string& name) {
+        const fs::path data = dir / (name + "-data");
+        fs::create_directories(data);
+        e2e::WriteTextFile(data / "settings.json",
+                           R"({"TutorialCompleted": 1, "PreRegisterShowedFerrowind": 1})");
+        return data;
+    }
+
+    // Runs the game with args and a report; returns the report.
+    nlohmann::json Run(std::vector<std::string> args, const std::string& name,
+                       int expectedExit = 0) {
+        args.insert(args.end(), {"--headless", "--report", name + ".json"});
+        const auto run = e2e::RunGame(args, dir.Path());
+        EXPECT_EQ(run.exitCode, expectedExit) << run.output;
+        lastOutput = run.output;
+        return e2e::ReadJsonFile(dir / (name + ".json"));
+    }
+
+    std::string lastOutput;
+};
+
+TEST_F(ReplayE2E, AHandPlayedBattleEndsTheSameWhenReplayed) {
+    e2e::WriteTextFile(dir / "play.json", HandPlayedScript());
+    const fs::path data = DataDir("played");
+    const auto played = Run({"--start-level", "0:0", "--script", "play.json", "--data-dir",
+                             data.string(), "--record", "battle.json"},
+                            "played");
+    ASSERT_EQ(played["battle"]["result"], "won");
+    const auto recorded = e2e::ReadJsonFile(dir / "battle.json");
+    ASSERT_TRUE(recorded.is_object());
+    std::vector<std::string> kinds;
+    for (const auto& c : recorded["commands"]) {
+        kinds.push_back(c["do"].get<std::string>());
+    }
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "item"), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "pause"), kinds.end());
+    // A decided battle leaves its replay and no log to resume.
+    EXPECT_TRUE(fs::exists(data / "replay-000001.json"));
+    EXPECT_FALSE(fs::exists(data / "battle_log.jsonl"));
+
+    const std::vector<std::vector<std::string>> ways = {
+        {}, {"--fps", "144", "--frame-jitter"}, {"--fps", "30"}, {"--replay-speed", "4"}};
+    for (const auto& way : ways) {
+        std::vector<std::string> args = {"--replay", "battle.json", "--data-dir",
+                                         DataDir("replay").string()};
+        args.insert(args.end(), way.begin(), way.end());
+        const auto replayed = Run(args, "replayed");
+        const std::string label = way.empty() ? "plain" : way.front();
+        EXPECT_EQ(replayed["replay"]["same"], true) << label << ": " << lastOutput;
+        EXPECT_EQ(replayed["battle"]["result"], "won") << label;
+        EXPECT_EQ(replayed["battle"]["checksum"], played["battle"]["checksum"]) << label;
+    }
+    // Watching keeps the player's progress as it was.
+    EXPECT_FALSE(fs::exists(dir / "replay-data" / "replay-000001.json"));
+}
+
+TEST_F(ReplayE2E, AReplayOnChangedContentSaysWhereItDiverged) {
+    const fs::path data = DataDir("bot");
+    Run({"--start-level", "0:0", "--autoplay", "--seed", "5", "--data-dir", data.string(),
+         "--record", "recorded.json"},
+        "bot");
+    // Stronger swordsmen: the same commands make another battle.
+    const fs::path content = dir / "content";
+    fs::copy(GAME_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path factions = content / "catalogue" / "factions.json";
+    auto catalogue = e2e::ReadJsonFile(factions);
+    for (auto& damage : catalogue["Factions"][0]["Units"][0]["Damage"]) {
+        damage = damage.get<double>() * 3.0;
+    }
+    e2e::WriteTextFile(factions, catalogue.dump());
+    const auto replayed = Run({"--replay", "recorded.json", "--data-dir",
+                               DataDir("changed").string(), "--content", content.string()},
+                              "changed", 3);
+    EXPECT_EQ(replayed["replay"]["same"], false);
+    const std::string message = replayed["replay"]["message"];
+    EXPECT_NE(message.find("diverged"), std::string::npos) << message;
+    EXPECT_NE(message.find("tick"), std::string::npos) << message;
+    EXPECT_NE(message.find("recorded with content"), std::string::npos) << message;
+}
+
+TEST_F(ReplayE2E, TheDataFolderKeepsTheLastTenBattles) {
+    const fs::path data = DataDir("kept");
+    for (int i = 1; i <= 10; ++i) {
+        std::string number = std::to_string(i);
+        number.insert(0, 6 - number.size(), '0');
+        e2e::WriteTextFile(data / ("replay-" + number + ".json"), "{}");
+    }
+    Run({"--start-level", "0:0", "--autoplay", "--data-dir", data.string()}, "kept");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("replay-", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.front(), "replay-000002.json");
+    EXPECT_EQ(names.back(), "replay-000011.json");
+    const auto newest = e2e::ReadJsonFile(data / names.back());
+    EXPECT_EQ(newest["result"], "won");
+}
+
+TEST_F(ReplayE2E, ADamagedReplayIsRefused) {
+    e2e::WriteTextFile(dir / "damaged.json", R"({"format": 1, "random": ["x"]})");
+    const auto run = e2e::RunGame(
+        {"--headless", "--replay", "damaged.json", "--data-dir", DataDir("damaged").string()},
+        dir.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--replay damaged.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("random"), std::string::npos) << run.output;
+}
+
+}  // namespace
