@@ -7,6 +7,7 @@
 #include "core/save_requester.h"
 #include "persistence/save_manager.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/fixed_step_clock.h"
 #include "platform/runtime/world.h"
@@ -130,6 +131,13 @@ void BattleReplays::BeginBattle(engine::World& world) {
         }
         world.Rand().SetState(_queued.Randomness);
         time.SetFixedAccumulator(_queued.PhysicsPhase);
+    }
+    // Box2D's lists and trees remember the bodies of earlier battles; a new
+    // one makes every battle start from the same simulation.
+    if (auto* physics = world.GetService<engine::PhysicsWorld>()) {
+        if (!physics->StartOverIfEmpty()) {
+            engine::Log().warn("Replay: bodies outlive the last scene; a replay may diverge");
+        }
     }
     _header = BattleReplay{};
     _header.GameVersion = _setup.GameVersion;

@@ -7,20 +7,26 @@
 #include "battle/trigger_overlap_layer.h"
 #include "battle/units_crossed_tracker.h"
 #include "battle_ui/level_manager_ui.h"
+#include "core/game_manager.h"
 #include "core/level_data.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/battle/battle_hud.h"
 #include "scenes/battle/battle_roads.h"
 #include "scenes/battle/battlefield_map.h"
+#include "scenes/ui_kit.h"
 
 #include <array>
 #include <string>
 
 namespace {
+
+namespace kit = game::ui_kit;
 
 // Art of each LevelMap value, in its order.
 constexpr std::array<const char*, LevelData::kLevelMapCount> kMapArt = {
@@ -54,6 +60,35 @@ engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* 
     box->SetIsTrigger(true);
     e->AddComponent<TriggerOverlapLayer>()->SetTargetLayerMask(world.GetMask({targetLayer}));
     return e;
+}
+
+// "Watch replay" in a corner of the victory and defeat screens: plays the
+// battle just decided again, from its start.
+void AddWatchReplayButton(engine::World& world, const std::shared_ptr<BattleReplays>& replays,
+                          const char* popup, engine::Vec2 centre) {
+    engine::Entity* root = world.FindEntity(popup, true);
+    if (root == nullptr) {
+        return;
+    }
+    std::weak_ptr<BattleReplays> weak = replays;
+    kit::IconButton(root, "Replay", {0.5f, 0.5f}, centre, 96.0f, kit::palette::kBlue, "play",
+                    [weak] {
+                        const std::shared_ptr<BattleReplays> r = weak.lock();
+                        GameManager* game = GameManager::Instance;
+                        if (r == nullptr || game == nullptr || !r->LastFinished()) {
+                            return;
+                        }
+                        r->Watch(*r->LastFinished());
+                        if (r->SelectQueued(*game)) {
+                            game->GetWorld().GetTime().SetTimeScale(1.0f);
+                            game->LoadScene(GameManager::kBattleScene);
+                        }
+                    });
+    engine::Entity* button = root->FindChild("Replay");
+    engine::ui::RectTransform* caption =
+        kit::Rect(button, "Caption", {0.5f, 0.5f}, {0.0f, -72.0f}, {240.0f, 40.0f});
+    kit::LocalizedLabel(&caption->GetEntity(), "Text", "Level", "watchReplay", 26.0f,
+                        kit::palette::kWoodDark, true);
 }
 
 }  // namespace
@@ -126,5 +161,7 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     }
     if (options.Replays != nullptr) {
         options.Replays->AttachToLevel(*level, hands, autoplay);
+        AddWatchReplayButton(world, options.Replays, "Popup/Victory", {400.0f, 300.0f});
+        AddWatchReplayButton(world, options.Replays, "Popup/Defeat", {370.0f, 230.0f});
     }
 }
