@@ -20,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
 #include "scenes/battle/battle_scene.h"
+#include "scenes/battle/resume_offer.h"
 #include "scenes/creative/creative_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/main_menu/main_menu_content.h"
@@ -286,8 +287,21 @@ int RunGame(const engine::GameOptions& options) {
         }
         return 1;
     }
-    world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
-                            [menu](engine::World& w) { BuildMainMenuScene(w, *menu); });
+    // The menu's first build of a run offers to go back into a battle the
+    // game was killed in.
+    auto offered = std::make_shared<bool>(!options.replayFile.empty());
+    world.Scenes().Register(
+        GameManager::kMainMenuScene, "MainMenu",
+        [menu, offered, replays = battle.Replays](engine::World& w) {
+            BuildMainMenuScene(w, *menu);
+            if (*offered) {
+                return;
+            }
+            *offered = true;
+            if (std::optional<BattleReplay> log = replays->TakeInterruptedLog(w)) {
+                ShowResumeOffer(w, replays, std::move(*log));
+            }
+        });
     RegisterMainMenuReport(world, host->Report());
     world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", BuildTutorialScene);
     RegisterTutorialReport(world, host->Report());
