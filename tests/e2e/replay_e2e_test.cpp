@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,66 @@ TEST_F(ReplayE2E, TheDataFolderKeepsTheLastTenBattles) {
     EXPECT_EQ(names.back(), "replay-000011.json");
     const auto newest = e2e::ReadJsonFile(data / names.back());
     EXPECT_EQ(newest["result"], "won");
+}
+
+// The game is stopped mid-battle (as a kill would: the log stays behind),
+// the next start offers the battle, and taking it ends the battle exactly
+// as the uninterrupted one.
+TEST_F(ReplayE2E, AKilledBattleResumesToTheSameEnd) {
+    const fs::path whole = DataDir("whole");
+    Run({"--start-level", "0:3", "--autoplay", "--seed", "42", "--data-dir", whole.string()},
+        "whole");
+    const auto uninterrupted = e2e::ReadJsonFile(whole / "replay-000001.json");
+    ASSERT_EQ(uninterrupted["result"], "won");
+    e2e::WriteTextFile(dir / "resume.json", R"([{"until": "Popup/Resume/Yes", "timeout": 20},
+        {"tap": "Popup/Resume/Yes"}, {"until": "Popup/Victory/Continue", "timeout": 120},
+        {"quit": true}])");
+    for (const char* stopAt : {"6.4", "23.55"}) {
+        const fs::path data = DataDir(std::string("killed-") + stopAt);
+        Run({"--start-level", "0:3", "--autoplay", "--seed", "42", "--data-dir", data.string(),
+             "--max-seconds", stopAt},
+            "killed");
+        ASSERT_TRUE(fs::exists(data / "battle_log.jsonl")) << stopAt;
+        Run({"--data-dir", data.string(), "--script", "resume.json"}, "resumed");
+        EXPECT_FALSE(fs::exists(data / "battle_log.jsonl")) << stopAt;
+        const auto resumed = e2e::ReadJsonFile(data / "replay-000001.json");
+        EXPECT_EQ(resumed["result"], uninterrupted["result"]) << stopAt;
+        EXPECT_EQ(resumed["endTick"], uninterrupted["endTick"]) << stopAt;
+        EXPECT_EQ(resumed["checksum"], uninterrupted["checksum"]) << stopAt;
+        EXPECT_EQ(resumed["commands"], uninterrupted["commands"]) << stopAt;
+    }
+}
+
+// Logs that cannot be resumed are dropped with a line saying why, and the
+// menu opens without the offer.
+TEST_F(ReplayE2E, ALogThatCannotBeResumedIsDiscarded) {
+    const fs::path data = DataDir("stale");
+    Run({"--start-level", "0:0", "--autoplay", "--data-dir", data.string(), "--max-seconds", "5"},
+        "stale");
+    const std::string log = [&] {
+        std::ifstream in(data / "battle_log.jsonl");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_FALSE(log.empty());
+    std::string otherContent = log;
+    const std::size_t hash = otherContent.find("\"contentHash\":\"") + 15;
+    otherContent.replace(hash, 4, "0000");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* line;
+    };
+    for (const Case& c : {Case{"damaged", "{\"format\": 1, \"ran\n", "damaged"},
+                          Case{"other content", otherContent, "other content"}}) {
+        e2e::WriteTextFile(data / "battle_log.jsonl", c.text);
+        e2e::WriteTextFile(dir / "look.json", R"([{"at": 2}, {"quit": true}])");
+        const auto report =
+            Run({"--data-dir", data.string(), "--script", "look.json", "--log-level", "warning"},
+                "menu");
+        EXPECT_EQ(report["scene"], 1) << c.name;
+        EXPECT_NE(lastOutput.find(c.line), std::string::npos) << c.name << ": " << lastOutput;
+        EXPECT_FALSE(fs::exists(data / "battle_log.jsonl")) << c.name;
+    }
 }
 
 TEST_F(ReplayE2E, ADamagedReplayIsRefused) {
