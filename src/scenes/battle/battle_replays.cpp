@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace {
@@ -200,8 +201,15 @@ void BattleReplays::AttachToLevel(engine::Entity& level, const BattleAutoplay::H
         last = std::max(last, c.Tick);
     }
     player->StopAtTick = last;
-    player->OnHandedOver = [this] {
-        engine::Log().info("Replay: the unfinished battle is back where it was");
+    const auto started = std::chrono::steady_clock::now();
+    player->OnHandedOver = [this, started, last] {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double simulated = static_cast<double>(last) * BattleRecorder::kTickSeconds;
+        engine::Log().info(
+            "Replay: the unfinished battle is back where it was: {:.1f} s of battle "
+            "re-simulated in {:.3f} s",
+            simulated, wall);
         if (OnResumed) {
             OnResumed();
         }
