@@ -43,18 +43,19 @@ void BattleRecorder::Record(const BattleCommand& command) {
         OnCommandRecorded(stamped);
     }
     if (stamped.What == BattleCommand::Kind::Restart) {
-        Finish("none");
+        // Left where the restart takes effect, as a replay carries it out.
+        Finish("none", stamped.Tick);
     }
 }
 
-void BattleRecorder::Finish(const char* result) {
+void BattleRecorder::Finish(const char* result, std::int64_t tick) {
     if (_finished) {
         return;
     }
     _finished = true;
     Replay.Result = result;
     Replay.Checksum = BattleChecksum::Of(GetWorld());
-    Replay.EndTick = CurrentTick(GetWorld());
+    Replay.EndTick = tick >= 0 ? tick : CurrentTick(GetWorld());
     if (OnFinished) {
         OnFinished(Replay);
     }

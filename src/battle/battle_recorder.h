@@ -41,7 +41,8 @@ public:
 
 private:
     void Record(const BattleCommand& command);
-    void Finish(const char* result);
+    // At tick, or now when tick is negative.
+    void Finish(const char* result, std::int64_t tick = -1);
 
     bool _finished = false;
     engine::Subscription _commands;

@@ -123,7 +123,7 @@ void BattleReplayPlayer::Perform(const BattleCommand& command) {
             break;
         case BattleCommand::Kind::Restart:
             // The recording ends where the player started the level again.
-            End(false);
+            End(false, command.Tick);
             break;
         case BattleCommand::Kind::Pause:
         case BattleCommand::Kind::Resume:
@@ -148,16 +148,19 @@ void BattleReplayPlayer::Check(const BattleCommand& command) {
     }
 }
 
-void BattleReplayPlayer::End(bool won) {
+void BattleReplayPlayer::End(bool won, std::int64_t restartTick) {
     if (_done) {
         return;
     }
-    const bool restart = !Recorded.Commands.empty() &&
-                         Recorded.Commands.back().What == BattleCommand::Kind::Restart &&
-                         _next >= Recorded.Commands.size();
+    const bool restart = restartTick >= 0;
     const std::string result = restart ? "none" : (won ? "won" : "lost");
-    const std::string checksum = BattleChecksum::Of(GetWorld());
-    const std::int64_t tick = BattleRecorder::CurrentTick(GetWorld());
+    // A restart was given while time stood after the tick before it; it is
+    // carried out at the start of its own tick, before anything moved.
+    const engine::Time& time = GetWorld().GetTime();
+    const std::string checksum =
+        restart ? BattleChecksum::Of(GetWorld(), time.TimeSinceLevelLoad() - time.DeltaTime())
+                : BattleChecksum::Of(GetWorld());
+    const std::int64_t tick = restart ? restartTick : BattleRecorder::CurrentTick(GetWorld());
     if (result != Recorded.Result || tick != Recorded.EndTick) {
         Diverged(
             fmt::format("the battle ended {} at tick {} where the recording ended {} at tick {}",

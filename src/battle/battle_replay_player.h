@@ -56,7 +56,8 @@ public:
 private:
     void Perform(const BattleCommand& command);
     void Check(const BattleCommand& command);
-    void End(bool won);
+    // The battle decided, or (restartTick set) left by the recorded restart.
+    void End(bool won, std::int64_t restartTick = -1);
     void Diverged(std::string why);
 
     std::size_t _next = 0;     // next recorded command to carry out

@@ -40,7 +40,7 @@ void ShowResumeOffer(engine::World& world, const std::shared_ptr<BattleReplays>&
     std::weak_ptr<BattleReplays> weak = replays;
     auto shared = std::make_shared<BattleReplay>(std::move(log));
     kit::LabelButton(frame.root, "Yes", {0.5f, 0.5f}, {-170.0f, -170.0f}, {300.0f, 100.0f},
-                     palette::kGreen, "Level", "resumeBattleYes", [weak, shared, root] {
+                     palette::kGreen, "Level", "resumeBattleYes", [weak, shared] {
                          const std::shared_ptr<BattleReplays> r = weak.lock();
                          GameManager* game = GameManager::Instance;
                          if (r == nullptr || game == nullptr) {
