@@ -97,6 +97,43 @@ TEST_F(ReplayE2E, AHandPlayedBattleEndsTheSameWhenReplayed) {
     EXPECT_FALSE(fs::exists(dir / "replay-data" / "replay-000001.json"));
 }
 
+// "Watch replay" on the victory screen plays the battle again to the same
+// end, and the progress is what the battle left, not twice its reward.
+TEST_F(ReplayE2E, WatchingTheReplayEndsTheSameAndPaysNothing) {
+    const fs::path once = DataDir("once");
+    const auto won = Run(
+        {"--start-level", "0:0", "--autoplay", "--seed", "3", "--data-dir", once.string()}, "once");
+    ASSERT_EQ(won["battle"]["result"], "won");
+    e2e::WriteTextFile(dir / "watch.json", R"([{"until": "Popup/Victory/Replay", "timeout": 120},
+        {"tap": "Popup/Victory/Replay"}, {"wait": 1},
+        {"until": "Popup/Victory/Continue", "timeout": 120}, {"wait": 0.5}, {"quit": true}])");
+    const auto watched =
+        Run({"--start-level", "0:0", "--autoplay", "--seed", "3", "--data-dir",
+             DataDir("watched").string(), "--script", "watch.json", "--log-level", "warning"},
+            "watched");
+    EXPECT_EQ(watched["battle"]["checksum"], won["battle"]["checksum"]);
+    EXPECT_EQ(watched["regularCurrency"], won["regularCurrency"]);
+    EXPECT_EQ(lastOutput.find("diverged"), std::string::npos) << lastOutput;
+}
+
+// A battle left by a restart replays to the restart.
+TEST_F(ReplayE2E, ABattleLeftByARestartReplaysToTheRestart) {
+    e2e::WriteTextFile(dir / "restart.json", R"([{"at": 0.5},
+        {"until": "HUD/UnitButton/0", "timeout": 30}, {"tap": "HUD/UnitButton/0"},
+        {"wait": 0.1, "tap": "Lanes/Lane/0"}, {"wait": 2}, {"tap": "HUD/Pause"},
+        {"wait": 0.5, "tap": "Popup/Pause/Restart"}, {"wait": 1}, {"quit": true}])");
+    Run({"--start-level", "0:0", "--script", "restart.json", "--data-dir",
+         DataDir("restart").string(), "--record", "left.json"},
+        "restart");
+    const auto left = e2e::ReadJsonFile(dir / "left.json");
+    ASSERT_TRUE(left.is_object());
+    EXPECT_EQ(left["result"], "none");
+    EXPECT_EQ(left["commands"].back()["do"], "restart");
+    const auto replayed =
+        Run({"--replay", "left.json", "--data-dir", DataDir("again").string()}, "again");
+    EXPECT_EQ(replayed["replay"]["same"], true) << lastOutput;
+}
+
 TEST_F(ReplayE2E, AReplayOnChangedContentSaysWhereItDiverged) {
     const fs::path data = DataDir("bot");
     Run({"--start-level", "0:0", "--autoplay", "--seed", "5", "--data-dir", data.string(),
