@@ -9,36 +9,11 @@ namespace {
 using engine::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const auto r = ParseCommandLine({"--headless",
-                                     "--size",
-                                     "800x600",
-                                     "--data-dir",
-                                     "/tmp/d",
-                                     "--max-seconds",
-                                     "2.5",
-                                     "--script",
-                                     "s.json",
-                                     "--seed",
-                                     "7",
-                                     "--report",
-                                     "r.json",
-                                     "--log-level",
-                                     "debug",
-                                     "--start-level",
-                                     "1:3",
-                                     "--autoplay",
-                                     "--fullscreen",
-                                     "--scene",
-                                     "5",
-                                     "--fps",
-                                     "144",
-                                     "--frame-jitter",
-                                     "--record",
-                                     "rec.json",
-                                     "--replay",
-                                     "old.json",
-                                     "--replay-speed",
-                                     "4"});
+    const auto r = ParseCommandLine(
+        {"--headless",   "--size",      "800x600", "--data-dir",    "/tmp/d", "--max-seconds",
+         "2.5",          "--script",    "s.json",  "--seed",        "7",      "--report",
+         "r.json",       "--log-level", "debug",   "--start-level", "1:3",    "--autoplay",
+         "--fullscreen", "--scene",     "5"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -54,11 +29,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.startScene, 5);
     EXPECT_EQ(o.windowMode, engine::GameOptions::WindowMode::Fullscreen);
-    EXPECT_EQ(o.fps, 144);
-    EXPECT_TRUE(o.frameJitter);
-    EXPECT_EQ(o.recordFile, "rec.json");
-    EXPECT_EQ(o.replayFile, "old.json");
-    EXPECT_EQ(o.replaySpeed, 4);
+}
+
+TEST(CommandLine, ReadsTheDisplayRateAndReplayFlags) {
+    const auto r = ParseCommandLine({"--fps", "144", "--frame-jitter", "--record", "rec.json",
+                                     "--replay", "old.json", "--replay-speed", "4"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->fps, 144);
+    EXPECT_TRUE(r.options->frameJitter);
+    EXPECT_EQ(r.options->recordFile, "rec.json");
+    EXPECT_EQ(r.options->replayFile, "old.json");
+    EXPECT_EQ(r.options->replaySpeed, 4);
 }
 
 struct BadFlags {
