@@ -78,6 +78,29 @@ TEST_F(BattleE2E, TwiceTheSpeedIsTheSameBattle) {
     EXPECT_EQ(fast, normal);
 }
 
+// The speed button doubles the speed and remembers it; pausing sets the
+// running battle back to 1x.
+TEST_F(BattleE2E, TheSpeedButtonIsRememberedAndPauseSetsItBack) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        int speed;
+    };
+    for (const Case& c :
+         {Case{"toggled", R"({"at": 1, "tap": "HUD/Speed"}, {"wait": 1})", 2},
+          Case{"paused", R"({"at": 1, "tap": "HUD/Speed"}, {"wait": 0.5, "tap": "HUD/Pause"},
+                            {"wait": 0.5, "tap": "Popup/Pause/Resume"}, {"wait": 0.5})",
+               1}}) {
+        const std::string script = std::string(c.name) + ".json";
+        e2e::WriteTextFile(dir / script, std::string("[") + c.steps + R"(, {"quit": true}])");
+        const auto battle = Battle({"--script", script}, c.name);
+        EXPECT_EQ(battle["speed"], c.speed) << c.name;
+        const auto settings =
+            e2e::ReadJsonFile(dir / (std::string(c.name) + "-data") / "settings.json");
+        EXPECT_EQ(settings.value("BattleSpeed", 0), 2) << c.name;
+    }
+}
+
 TEST_F(BattleE2E, AStartLevelTheCatalogueLacksIsRefused) {
     const auto run = e2e::RunGame(
         {"--headless", "--start-level", "0:99", "--data-dir", (dir / "data").string()}, dir.Path());
