@@ -13,6 +13,7 @@
 #include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_library.h"
+#include "platform/runtime/fixed_step_clock.h"
 #include "ratio_reporter.h"
 
 #include <filesystem>
@@ -68,6 +69,17 @@ void BM_Battle(benchmark::State& state) {
         static_cast<double>(engine::PhysicsWorld::Find(battle.world)->TouchingContactCount());
 }
 
+// The same battle driven as the game drives it: one 1/60 s display frame
+// through the fixed-step clock, which runs its one tick.
+void BM_BattleFixedStep(benchmark::State& state) {
+    BattleSimulation battle(static_cast<int>(state.range(0)));
+    engine::FixedStepClock clock(battle.world);
+    for (auto _ : state) {
+        clock.Advance(kFrame);
+    }
+    state.counters["living"] = static_cast<double>(battle.world.FindAll<UnitBaseManager>().size());
+}
+
 void BM_RawBox2DFloor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     RunFloor(state, count, BattleSimulation(count).figures);
@@ -93,6 +105,7 @@ void BM_JammedLaneFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFixedStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JammedLane)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JammedLaneFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -100,6 +113,7 @@ BENCHMARK(BM_JammedLaneFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {{"BM_Battle", "BM_RawBox2DFloor"},
+                          {"BM_BattleFixedStep", "BM_RawBox2DFloor"},
                           {"BM_JammedLane/1000", "BM_JammedLane/500"},
                           {"BM_JammedLaneFloor/1000", "BM_JammedLaneFloor/500"},
                           {"BM_JammedLane", "BM_JammedLaneFloor"}});

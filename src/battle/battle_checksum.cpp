@@ -33,8 +33,12 @@ private:
 }  // namespace
 
 std::string BattleChecksum::Of(const engine::World& world) {
+    return Of(world, world.GetTime().TimeSinceLevelLoad());
+}
+
+std::string BattleChecksum::Of(const engine::World& world, double battleSeconds) {
     Hash hash;
-    hash.Add(static_cast<float>(world.GetTime().TimeSinceLevelLoad()));
+    hash.Add(static_cast<float>(battleSeconds));
     for (const UnitBaseManager* unit : world.FindAll<UnitBaseManager>()) {
         const engine::Vec3 p = unit->GetTransform().Position();
         hash.Add(p.x);

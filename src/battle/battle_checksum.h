@@ -13,4 +13,7 @@ class World;
 struct BattleChecksum {
     // 16 hex digits.
     static std::string Of(const engine::World& world);
+    // The same with the battle's time given (the state as it stood at the
+    // end of the last tick, seen from the start of the next).
+    static std::string Of(const engine::World& world, double battleSeconds);
 };

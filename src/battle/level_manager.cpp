@@ -206,6 +206,7 @@ engine::Entity* LevelManager::Spawn(const std::string& templateName, engine::Vec
 }
 
 void LevelManager::SpawnUnit(int index, UnitData* unit) {
+    OnCommand.Raise(BattleCommand{0, BattleCommand::Kind::Unit, GetUnitIndex(unit), index});
     if (unit == nullptr) {
         engine::Log().error("Unit is null");
         return;
@@ -249,6 +250,8 @@ void LevelManager::SpawnPlaceableItem(int index) {
 }
 
 void LevelManager::SpawnPlaceableItemAt(int index, float x) {
+    OnCommand.Raise(BattleCommand{0, BattleCommand::Kind::Item,
+                                  GetPlaceableItemIndex(SelectedPlaceableItem), index, x});
     if (SelectedPlaceableItem == nullptr) {
         engine::Log().error("Level Manager: no placeable item selected");
         return;
@@ -384,6 +387,7 @@ void LevelManager::Unlocking() {
 }
 
 void LevelManager::RestartLevel() {
+    OnCommand.Raise(BattleCommand{0, BattleCommand::Kind::Restart});
     GameManager* game = GameManager::Instance;
     if (game != nullptr && SelectedLevelData != nullptr &&
         (game->SelectedLevelType == GameManager::LevelType::FactionLevel ||

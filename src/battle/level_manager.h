@@ -7,6 +7,7 @@
 // Reachable as Instance for the life of its scene.
 #pragma once
 
+#include "battle/battle_replay.h"
 #include "core/game_manager.h"
 #include "platform/core/event.h"
 #include "platform/math/vec.h"
@@ -44,6 +45,9 @@ public:
     // The level-start boost bought with an ad before this battle.
     bool LevelStartBoostActivated = false;
     engine::Event<> OnLevelStartBoostFinished;
+    // Every command of the player (or the bot) as it is given, for the
+    // battle's replay and its log; the tick is the recorder's to fill in.
+    engine::Event<const BattleCommand&> OnCommand;
 
     // Scene wiring: one battlefield per LevelData::LevelMap value, indexed by
     // it, for levels and for creative levels; all inactive in the scene.
@@ -99,6 +103,8 @@ public:
     bool BattleEnded() const { return _battleEnded; }
     void Unlocking();
     void RestartLevel();
+    // Tells a command that has no operation here (pause, resume).
+    void NoteCommand(BattleCommand::Kind kind) { OnCommand.Raise(BattleCommand{0, kind}); }
 
     // The time spent in this battle as [d.]hh:mm:ss[.fffffff].
     static std::string FormatLevelLength(double seconds);

@@ -41,6 +41,7 @@ engine::Vec2 ScreenTopRight(engine::World& world) {
 }  // namespace
 
 void LevelManager::ConsumeSpecialAttack(int index) {
+    OnCommand.Raise(BattleCommand{0, BattleCommand::Kind::Special, index});
     GameManager* game = GameManager::Instance;
     if (game == nullptr || index < 0 || index >= static_cast<int>(game->SpecialAttacks.size())) {
         engine::Log().error("Level Manager: no special attack {}", index);
@@ -136,6 +137,7 @@ engine::Routine LevelManager::LevelStartBoostCountdown() {
         co_return;
     }
     _levelStartBoostCountdownStarted = true;
+    OnCommand.Raise(BattleCommand{0, BattleCommand::Kind::Boost});
     co_await engine::WaitSeconds{kLevelStartBoostSeconds};
     LevelStartBoostActivated = false;
     OnLevelStartBoostFinished.Raise();

@@ -20,6 +20,8 @@ struct Constants final {
     static constexpr const char* AnalyticsEnabled = "AnalyticsEnabled";
     static constexpr const char* TutorialCompleted = "TutorialCompleted";
     static constexpr const char* VibrationEnabled = "VibrationEnabled";
+    // The battle speed the player chose last, 1 or 2.
+    static constexpr const char* BattleSpeed = "BattleSpeed";
     // Declared with the other keys; nothing reads or writes it.
     static constexpr const char* LevelStartBoostAdIndex = "LevelStartBoostAdIndex";
 };

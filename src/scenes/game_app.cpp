@@ -1,5 +1,6 @@
 #include "scenes/game_app.h"
 
+#include "battle/battle_replay_player.h"
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
 #include "core/game_manager.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_gallery.h"
 #include "scenes/battle/battle_scene.h"
+#include "scenes/battle/resume_offer.h"
 #include "scenes/creative/creative_scene.h"
 #include "scenes/game_content.h"
 #include "scenes/main_menu/main_menu_content.h"
@@ -31,8 +33,11 @@
 #include "scenes/ui_kit.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -66,6 +71,7 @@ engine::RunReport::Json BattleReport(const BattleRecord& record) {
     battle["checksum"] = record.Checksum;
     battle["itemsPlaced"] = record.ItemsPlaced;
     battle["specialAttacksUsed"] = record.SpecialAttacksUsed;
+    battle["speed"] = record.Speed;
     return battle;
 }
 
@@ -98,6 +104,8 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
     // The UI reads pointers right after the Input service the host installed.
     engine::ui::UiSystem& ui = engine::ui::UiSystem::Install(world);
     ui.SetMinimumTextSize(ui_kit::kReadableTextSize);
+    // Replayed commands are carried out after the taps of the same tick.
+    BattleReplayPlayer::InstallHook(world);
     const auto iconDir = std::filesystem::path(host->ContentDir()) / "art" / "ui" / "icons";
     for (const auto& problem : ui.Sprites().LoadSvgFolder(iconDir.string(), 96, 1.0f)) {
         std::cerr << "game: " << problem << "\n";
@@ -184,6 +192,22 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
     BattleSceneOptions battle;
     battle.Autoplay = options.autoplay;
     battle.Record = record;
+    battle.Replays = std::make_shared<BattleReplays>(BattleReplays::Setup{
+        BattleContentHash(host->ContentDir()), GAME_VERSION, options.recordFile});
+    std::optional<BattleReplay> replay;
+    if (!options.replayFile.empty()) {
+        std::ifstream in(options.replayFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string reason = in ? std::string() : "cannot be read";
+        if (in) {
+            replay = BattleReplay::FromJson(text.str(), reason);
+        }
+        if (!replay) {
+            std::cerr << "game: --replay " << options.replayFile << ": " << reason << "\n";
+            return 2;
+        }
+    }
     // A battle started from the command line with nobody scripting it ends
     // the run once it is decided.
     if (options.headless && options.startLevel && options.scriptFile.empty()) {
@@ -212,6 +236,41 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
             }
             if (GameManager* game = GameManager::Instance) {
                 SelectStartLevel(*game, f, l);
+                game->LoadScene(GameManager::kBattleScene);
+            }
+        };
+    }
+    if (replay) {
+        if (options.startLevel || !options.creativeCode.empty()) {
+            std::cerr << "game: --replay plays its own level: leave out --start-level\n";
+            return 2;
+        }
+        auto replays = battle.Replays;
+        replays->Watch(*replay);
+        if (!replays->SelectQueued(content->Game())) {
+            std::cerr << "game: --replay " << options.replayFile
+                      << ": the recorded level is not one this game has\n";
+            return 2;
+        }
+        auto verdict = std::make_shared<BattleReplayPlayer::Verdict>();
+        host->Report().Set("replay", [verdict] {
+            engine::RunReport::Json j = engine::RunReport::Json::object();
+            j["same"] = verdict->Same;
+            j["message"] = verdict->Message;
+            return j;
+        });
+        replays->OnVerdict = [verdict, h = host.get(),
+                              headless = options.headless](const BattleReplayPlayer::Verdict& v) {
+            *verdict = v;
+            std::cout << "game: " << v.Message << "\n";
+            if (headless) {
+                h->SetExitCode(v.Same ? 0 : 3);
+                h->RequestQuit();
+            }
+        };
+        enterInstead = [replays] {
+            if (GameManager* game = GameManager::Instance) {
+                replays->SelectQueued(*game);
                 game->LoadScene(GameManager::kBattleScene);
             }
         };
@@ -245,8 +304,21 @@ int RunGame(const engine::GameOptions& options, NextBattle nextBattle) {
         }
         return 1;
     }
-    world.Scenes().Register(GameManager::kMainMenuScene, "MainMenu",
-                            [menu](engine::World& w) { BuildMainMenuScene(w, *menu); });
+    // The menu's first build of a run offers to go back into a battle the
+    // game was killed in.
+    auto offered = std::make_shared<bool>(!options.replayFile.empty());
+    world.Scenes().Register(
+        GameManager::kMainMenuScene, "MainMenu",
+        [menu, offered, replays = battle.Replays](engine::World& w) {
+            BuildMainMenuScene(w, *menu);
+            if (*offered) {
+                return;
+            }
+            *offered = true;
+            if (std::optional<BattleReplay> log = replays->TakeInterruptedLog(w)) {
+                ShowResumeOffer(w, replays, std::move(*log));
+            }
+        });
     RegisterMainMenuReport(world, host->Report());
     world.Scenes().Register(GameManager::kTutorialScene, "Tutorial", BuildTutorialScene);
     RegisterTutorialReport(world, host->Report());

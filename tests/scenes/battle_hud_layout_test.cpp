@@ -122,6 +122,7 @@ const std::vector<std::string> kBandPieces = {
     "HUD/UnitButton/1", "HUD/UnitButton/2",  "HUD/UnitButton/3",  "HUD/UnitButton/4",
     "HUD/Score",        "HUD/ItemButton/0",  "HUD/ItemButton/1",  "HUD/ItemButton/2",
     "HUD/Coins",        "HUD/Crystals",      "HUD/Hint",          "HUD/BoostTimer",
+    "HUD/Speed",
 };
 
 TEST_P(BattleHudLayout, NoTwoPiecesOfTheBandOverlapAndAllStayOnScreen) {

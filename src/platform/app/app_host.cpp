@@ -28,12 +28,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr unsigned kJitterSeed = 0x5eed;
 constexpr Vec2 kReference{1920.0f, 1080.0f};
 
 // The content folder for this run: --content, else beside the program,
@@ -189,6 +190,8 @@ std::unique_ptr<AppHost> AppHost::Create(const GameOptions& options, StartError&
     Log().info("Content: {}", app->_contentDir);
     app->_world = std::make_unique<World>(WorldOptions{options.seed, 0.02f});
     World& world = *app->_world;
+    app->_clock = std::make_unique<FixedStepClock>(world);
+    world.SetService(app->_clock.get());
     app->_platform = std::make_unique<Platform>();
     Platform& platform = *app->_platform;
 
@@ -364,19 +367,40 @@ void AppHost::AfterFrame() {
 
 int AppHost::Run() {
     const bool headless = _options.headless;
+    FixedStepClock& clock = *_clock;
+    clock.SetRate(static_cast<float>(_options.replaySpeed));
+    // A window draws once a display frame, between the last two ticks.
+    RenderSystem* render = _world->GetService<RenderSystem>();
+    Subscription capture;
+    if (!headless && render != nullptr) {
+        render->SetRendersEachFrame(false);
+        capture = clock.OnBeforeTick.Subscribe([render] { render->CaptureTickPositions(); });
+    }
+    // Headless frame times: 1/fps, or wobbling between half and one and a
+    // half of it on a sequence of its own (the game's randomness is not
+    // touched by the display).
+    const float headlessFrame = 1.0f / static_cast<float>(_options.fps);
+    std::mt19937 jitter(kJitterSeed);
+    std::uniform_real_distribution<float> wobble(0.5f, 1.5f);
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!_quit) {
         if (!PumpEvents()) {
             break;
         }
-        float dt = kHeadlessFrame;
+        float dt = headlessFrame;
         if (!headless) {
             const std::uint64_t now = SDL_GetPerformanceCounter();
             dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
+        } else if (_options.frameJitter) {
+            dt *= wobble(jitter);
         }
-        _world->Step(dt);
+        clock.Advance(dt);
+        if (!headless && render != nullptr) {
+            render->SetInterpolation(clock.Alpha());
+            render->RenderFrame();
+        }
         AfterFrame();
     }
     if (!_options.reportFile.empty()) {

@@ -8,6 +8,7 @@
 #include "platform/app/command_line.h"
 #include "platform/app/run_report.h"
 #include "platform/app/script_runner.h"
+#include "platform/runtime/fixed_step_clock.h"
 #include "platform/runtime/world.h"
 
 #include <functional>
@@ -35,6 +36,8 @@ public:
     AppHost& operator=(const AppHost&) = delete;
 
     World& GetWorld() { return *_world; }
+    // Runs the world in fixed ticks; also a service of the world.
+    FixedStepClock& Clock() { return *_clock; }
     RunReport& Report() { return _report; }
     const GameOptions& Options() const { return _options; }
     // Designer content folder in use.
@@ -47,6 +50,8 @@ public:
 
     // Asks the loop to end after this frame (quit step, quit button, --max-seconds).
     void RequestQuit() { _quit = true; }
+    // The exit code Run returns unless the script fails.
+    void SetExitCode(int code) { _exitCode = code; }
 
     // Runs frames until quit; writes the report; returns the exit code
     // (0, or 1 when the script failed).
@@ -64,6 +69,7 @@ private:
     std::string _contentDir;
     std::unique_ptr<Platform> _platform;
     std::unique_ptr<World> _world;
+    std::unique_ptr<FixedStepClock> _clock;
     RunReport _report;
     std::optional<ScriptRunner> _script;
     std::unique_ptr<Host> _scriptHost;

@@ -76,6 +76,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(fmt::format("--max-seconds {}: expected a positive number", v));
             }
             o.maxSeconds = s;
+        } else if (a == "--fps") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) {
+                return fail(fmt::format("--fps {}: expected frames a second, 1 to 1000", v));
+            }
+            o.fps = static_cast<int>(n);
+        } else if (a == "--frame-jitter") {
+            o.frameJitter = true;
+        } else if (a == "--record") {
+            if (!value(o.recordFile) || o.recordFile.empty()) {
+                return fail("--record needs a file");
+            }
+        } else if (a == "--replay") {
+            if (!value(o.replayFile) || o.replayFile.empty()) {
+                return fail("--replay needs a file");
+            }
+        } else if (a == "--replay-speed") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || (n != 1 && n != 2 && n != 4)) {
+                return fail(fmt::format("--replay-speed {}: expected 1, 2 or 4", v));
+            }
+            o.replaySpeed = static_cast<int>(n);
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) {
                 return fail("--script needs a file");
@@ -136,6 +158,11 @@ std::string UsageText(const std::string& program) {
         "  --headless                  no window or sound, fixed 1/60 s frames, as fast as "
         "possible\n"
         "  --max-seconds N             end after N seconds of game time\n"
+        "  --fps N                     headless frames a second (default 60)\n"
+        "  --frame-jitter              headless frame times wobble about 1/fps\n"
+        "  --record FILE               write the battle's replay to FILE\n"
+        "  --replay FILE               play a recorded battle back and check its result\n"
+        "  --replay-speed N            watch the replay at 1, 2 or 4 times speed\n"
         "  --script FILE               play a JSON list of steps (taps, waits, screenshots)\n"
         "  --seed N                    seed of the game's randomness\n"
         "  --report FILE               write a JSON summary of the run at exit\n"

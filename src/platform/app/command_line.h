@@ -22,6 +22,15 @@ struct GameOptions {
     std::string servicesFile;
     bool headless = false;
     std::optional<double> maxSeconds;
+    // Headless display rate and whether its frame times wobble about it, so
+    // tests can play the game as a 30, 60 or 144 Hz screen would.
+    int fps = 60;
+    bool frameJitter = false;
+    // Battle replays: where this run's battles are written, and the one to
+    // play back (at replaySpeed times real time).
+    std::string recordFile;
+    std::string replayFile;
+    int replaySpeed = 1;
     std::string scriptFile;
     std::uint64_t seed = 1;
     bool seedGiven = false;

@@ -718,6 +718,14 @@ std::size_t PhysicsWorld::TouchingContactCount() const {
     return touching;
 }
 
+bool PhysicsWorld::StartOverIfEmpty() {
+    if (_impl->liveBodies != 0 || _impl->world.IsLocked()) {
+        return false;
+    }
+    _impl = std::make_unique<Impl>(*this);
+    return true;
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
                                    std::uint32_t layerMask) const {
     const float length = direction.Length();

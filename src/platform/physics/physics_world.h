@@ -61,6 +61,11 @@ public:
     std::size_t BodyCount() const;
     // Pairs of shapes touching now (sensors included), for benchmarks.
     std::size_t TouchingContactCount() const;
+    // With no body left, starts over on a new simulation, so what happens
+    // next does not depend on bodies that came and went before (a replayed
+    // battle plays as its recording did). False, and nothing changes, while
+    // any body lives.
+    bool StartOverIfEmpty();
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
                          std::uint32_t layerMask = kAllLayers) const;

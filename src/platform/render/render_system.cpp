@@ -104,6 +104,14 @@ void RenderSystem::Unregister(Camera* camera) {
     RemoveFrom(_cameras, camera, [](Camera* c) -> std::int32_t& { return c->_registryIndex; });
 }
 
+void RenderSystem::CaptureTickPositions() {
+    ++_tickCapture;
+    for (SpriteRenderer* r : _renderers) {
+        r->_tickPosition = r->GetTransform().Position().XY();
+        r->_tickCapture = _tickCapture;
+    }
+}
+
 void RenderSystem::RenderFrame() {
     _stats = {};
     const PixelSize screen = _backend->OutputSize();
@@ -133,6 +141,15 @@ void RenderSystem::DrawSprites(const Camera& camera, PixelSize screen) {
         }
         Vec2 world[4];
         r->WorldCorners(world);
+        if (_interpolation < 1.0f && _tickCapture != 0 && r->_tickCapture == _tickCapture) {
+            const Vec2 now = r->GetTransform().Position().XY();
+            const float back = 1.0f - _interpolation;
+            const Vec2 shift{(r->_tickPosition.x - now.x) * back,
+                             (r->_tickPosition.y - now.y) * back};
+            for (Vec2& corner : world) {
+                corner = Vec2{corner.x + shift.x, corner.y + shift.y};
+            }
+        }
         DrawItem item;
         item.key = SortKey(r->_sortingLayer, r->_sortingOrder);
         item.sequence = r->_sequence;

@@ -64,6 +64,14 @@ public:
     bool RendersEachFrame() const { return _options.renderEachFrame; }
     void SetRendersEachFrame(bool each) { _options.renderEachFrame = each; }
     RenderBackend& Backend() const { return *_backend; }
+
+    // Interpolated drawing for a world run in fixed ticks: before each tick
+    // CaptureTickPositions keeps where every sprite stands; a frame then
+    // draws each sprite that far from the last tick towards the current one
+    // (alpha 1: where it is now). Only positions are blended; sprites shown
+    // after the capture draw where they are.
+    void CaptureTickPositions();
+    void SetInterpolation(float alpha) { _interpolation = alpha; }
     const RenderStats& Stats() const { return _stats; }
 
     // Kept by the components themselves as they are enabled and disabled.
@@ -106,6 +114,8 @@ private:
     std::vector<SpriteRenderer*> _renderers;
     std::vector<Camera*> _cameras;
     std::uint64_t _nextSequence = 1;
+    std::uint64_t _tickCapture = 0;
+    float _interpolation = 1.0f;
     std::shared_ptr<OverlayList> _overlays;
 
     // Reused from frame to frame.

@@ -58,6 +58,10 @@ private:
 
     std::uint64_t _sequence = 0;
     std::int32_t _registryIndex = -1;
+    // Where the entity stood before the tick being drawn towards, and which
+    // capture of the render system that was.
+    Vec2 _tickPosition;
+    std::uint64_t _tickCapture = 0;
 };
 
 }  // namespace engine

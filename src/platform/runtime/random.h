@@ -20,6 +20,18 @@ public:
     // Uniform float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
+    // The whole state, to carry a sequence on from where another run was
+    // (a replayed battle starts where the recorded one did).
+    struct State {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+    };
+    State GetState() const { return {_state[0], _state[1]}; }
+    void SetState(State state) {
+        _state[0] = state.a;
+        _state[1] = state.b;
+    }
+
 private:
     std::uint64_t _state[2] = {0, 0};
 };

@@ -28,6 +28,12 @@ public:
     double TimeSinceLevelLoad() const { return _time - _levelLoadTime; }
     std::int64_t FrameCount() const { return _frameCount; }
     bool InFixedStep() const { return _inFixedStep; }
+    // Inside the frame's Input phase (taps and keys are being handled).
+    bool InInputPhase() const { return _inInputPhase; }
+    // Scaled seconds towards the next fixed step; kept with a replay, since
+    // where it stands decides which frames step the physics.
+    double FixedAccumulator() const { return _fixedAccumulator; }
+    void SetFixedAccumulator(double seconds) { _fixedAccumulator = seconds; }
 
 private:
     friend class World;
@@ -45,6 +51,7 @@ private:
     double _fixedAccumulator = 0.0;
     std::int64_t _frameCount = 0;
     bool _inFixedStep = false;
+    bool _inInputPhase = false;
 };
 
 }  // namespace engine

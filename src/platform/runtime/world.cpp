@@ -399,7 +399,9 @@ void World::Step(float unscaledDeltaSeconds) {
     ++_time._frameCount;
 
     _mainThread.Drain();
+    _time._inInputPhase = true;
     RunPhase(FramePhase::Input);
+    _time._inInputPhase = false;
     RunStarts();
 
     _time._fixedAccumulator += static_cast<double>(scaled);

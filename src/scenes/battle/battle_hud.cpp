@@ -2,6 +2,7 @@
 
 #include "battle/lane_layout.h"
 #include "battle/level_manager.h"
+#include "battle_ui/battle_speed_ui.h"
 #include "battle_ui/button_unit_ui.h"
 #include "battle_ui/cooldown_effect_ui.h"
 #include "battle_ui/hud_band_fit.h"
@@ -376,6 +377,23 @@ void BuildSpecialDrawer(Hud& hud, engine::Entity* canvas) {
     hud.ui._specialAttackContentRT = drawer;
 }
 
+// Pause and resume go into the battle's record like the other commands.
+void NoteCommand(BattleCommand::Kind kind) {
+    if (LevelManager* level = LevelManager::Instance) {
+        level->NoteCommand(kind);
+    }
+}
+
+// 1x or 2x, in the button row's free slot right of the pause button.
+void BuildSpeedButton(engine::Entity* canvas) {
+    RectTransform* rect =
+        kit::Rect(canvas, "Speed", {0.0f, 1.0f}, {kPauseCentre + kSmallButtonStep, -kRowTop},
+                  {kSmallButtonSize, kSmallButtonSize});
+    auto* speed = rect->GetEntity().AddComponent<BattleSpeedUI>();
+    kit::Button(rect, palette::kBlue, [speed] { speed->ToggleSpeed(); });
+    speed->_label = kit::Label(&rect->GetEntity(), "Label", "1\u00d7", 46.0f);
+}
+
 void BuildHud(Hud& hud) {
     engine::Entity* canvas = kit::Canvas(hud.world, "HUD", 10);
     LevelManagerUI* ui = &hud.ui;
@@ -383,10 +401,12 @@ void BuildHud(Hud& hud) {
     kit::IconButton(canvas, "Pause", {0.0f, 1.0f}, {kPauseCentre, -kRowTop}, kSmallButtonSize,
                     palette::kBlue, "pause", [ui] {
                         if (ui->CurrentPopup() == nullptr) {
+                            NoteCommand(BattleCommand::Kind::Pause);
                             ui->EnablePopup(ui->_pauseMenu.Get());
                         }
                     });
     BuildSpecialDrawer(hud, canvas);
+    BuildSpeedButton(canvas);
     BuildUnitButtons(hud, canvas);
     BuildScore(hud, canvas);
     BuildItemButtons(hud, canvas);
@@ -725,7 +745,10 @@ engine::Entity* BuildPause(Hud& hud, engine::Entity* layer) {
     pause->_vibrationDisabledIcon = hud.sprites->Find("vibrationOff");
 
     kit::LabelButton(root, "Resume", {0.5f, 0.5f}, {0.0f, -110.0f}, {440.0f, 100.0f},
-                     palette::kGreen, "Level", "resume", [ui] { ui->DisablePopup(true); });
+                     palette::kGreen, "Level", "resume", [ui] {
+                         NoteCommand(BattleCommand::Kind::Resume);
+                         ui->DisablePopup(true);
+                     });
     kit::LabelButton(root, "Restart", {0.5f, 0.5f}, {-115.0f, -232.0f}, {210.0f, 84.0f},
                      palette::kOrange, "Level", "restart", [pause] { pause->RestartClicked(); });
     kit::LabelButton(root, "Home", {0.5f, 0.5f}, {115.0f, -232.0f}, {210.0f, 84.0f},

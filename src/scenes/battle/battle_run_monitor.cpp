@@ -3,6 +3,7 @@
 #include "battle/battle_checksum.h"
 #include "battle/level_manager.h"
 #include "battle/units_crossed_tracker.h"
+#include "battle_ui/battle_speed_ui.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 
@@ -48,4 +49,7 @@ void BattleRunMonitor::Snapshot() {
     Record->PlayerCrossed = tracker != nullptr ? tracker->CurrentPlayerCrossedAmount() : 0;
     Record->EnemyCrossed = tracker != nullptr ? tracker->CurrentEnemyCrossedAmount : 0;
     Record->Checksum = BattleChecksum::Of(GetWorld());
+    if (const auto* speed = GetWorld().FindFirst<BattleSpeedUI>(true)) {
+        Record->Speed = speed->RunningSpeed();
+    }
 }

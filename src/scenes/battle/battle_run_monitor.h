@@ -20,6 +20,7 @@ struct BattleRecord {
     std::string Checksum;
     int ItemsPlaced = 0;
     int SpecialAttacksUsed = 0;
+    int Speed = 1;  // 1 or 2, as the battle last ran
 };
 
 class BattleRunMonitor final : public engine::Component {

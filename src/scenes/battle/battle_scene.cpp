@@ -7,20 +7,26 @@
 #include "battle/trigger_overlap_layer.h"
 #include "battle/units_crossed_tracker.h"
 #include "battle_ui/level_manager_ui.h"
+#include "core/game_manager.h"
 #include "core/level_data.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/battle/battle_hud.h"
 #include "scenes/battle/battle_roads.h"
 #include "scenes/battle/battlefield_map.h"
+#include "scenes/ui_kit.h"
 
 #include <array>
 #include <string>
 
 namespace {
+
+namespace kit = game::ui_kit;
 
 // Art of each LevelMap value, in its order.
 constexpr std::array<const char*, LevelData::kLevelMapCount> kMapArt = {
@@ -56,9 +62,42 @@ engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* 
     return e;
 }
 
+// "Watch replay" in a corner of the victory and defeat screens: plays the
+// battle just decided again, from its start.
+void AddWatchReplayButton(engine::World& world, const std::shared_ptr<BattleReplays>& replays,
+                          const char* popup, engine::Vec2 centre) {
+    engine::Entity* root = world.FindEntity(popup, true);
+    if (root == nullptr) {
+        return;
+    }
+    std::weak_ptr<BattleReplays> weak = replays;
+    kit::IconButton(root, "Replay", {0.5f, 0.5f}, centre, 96.0f, kit::palette::kBlue, "play",
+                    [weak] {
+                        const std::shared_ptr<BattleReplays> r = weak.lock();
+                        GameManager* game = GameManager::Instance;
+                        if (r == nullptr || game == nullptr || !r->LastFinished()) {
+                            return;
+                        }
+                        r->Watch(*r->LastFinished());
+                        if (r->SelectQueued(*game)) {
+                            game->GetWorld().GetTime().SetTimeScale(1.0f);
+                            game->LoadScene(GameManager::kBattleScene);
+                        }
+                    });
+    engine::Entity* button = root->FindChild("Replay");
+    engine::ui::RectTransform* caption =
+        kit::Rect(button, "Caption", {0.5f, 0.5f}, {0.0f, -72.0f}, {240.0f, 40.0f});
+    kit::LocalizedLabel(&caption->GetEntity(), "Text", "Level", "watchReplay", 26.0f,
+                        kit::palette::kWoodDark, true);
+}
+
 }  // namespace
 
 void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
+    // Before anything of the battle exists: a replay sets the randomness here.
+    if (options.Replays != nullptr) {
+        options.Replays->BeginBattle(world);
+    }
     engine::Entity* camera = world.CreateEntity("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
@@ -91,30 +130,38 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     engine::Entity* spawner = world.CreateEntity("EnemySpawner");
     spawner->AddComponent<EnemyAI>()->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
 
-    if (options.Autoplay) {
-        auto* bot = world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>();
-        // The bot plays through the HUD, as a person would.
-        engine::Ref<LevelManagerUI> ui(hud);
-        bot->hands.SendUnit = [ui](int unit, int lane) {
-            LevelManager* level = LevelManager::Instance;
-            if (!ui || level == nullptr) {
-                return;
-            }
-            // A second tap on an already chosen unit would drop the choice.
-            if (level->SelectedUnit == nullptr || level->SelectedUnit != level->GetUnit(unit)) {
-                ui->ButtonUnitClicked(unit);
-            }
-            ui->ButtonLaneClicked(lane);
-        };
-        bot->hands.FireSpecialAttack = [ui](int attack) {
-            if (ui) {
-                ui->ButtonSpecialAttackClicked(attack);
-            }
-        };
-        bot->hands.ItemPlaced = [ui](int item) {
-            if (ui) {
-                ui->PlaceableItemPlacedElsewhere(item);
-            }
-        };
+    // The bot and replays play through the HUD, as a person would.
+    engine::Ref<LevelManagerUI> ui(hud);
+    BattleAutoplay::Hands hands;
+    hands.SendUnit = [ui](int unit, int lane) {
+        LevelManager* level = LevelManager::Instance;
+        if (!ui || level == nullptr) {
+            return;
+        }
+        // A second tap on an already chosen unit would drop the choice.
+        if (level->SelectedUnit == nullptr || level->SelectedUnit != level->GetUnit(unit)) {
+            ui->ButtonUnitClicked(unit);
+        }
+        ui->ButtonLaneClicked(lane);
+    };
+    hands.FireSpecialAttack = [ui](int attack) {
+        if (ui) {
+            ui->ButtonSpecialAttackClicked(attack);
+        }
+    };
+    hands.ItemPlaced = [ui](int item) {
+        if (ui) {
+            ui->PlaceableItemPlacedElsewhere(item);
+        }
+    };
+    const bool autoplay =
+        options.Autoplay || (options.Replays != nullptr && options.Replays->QueuedAutoplay());
+    if (autoplay) {
+        world.CreateEntity("Autoplay")->AddComponent<BattleAutoplay>()->hands = hands;
+    }
+    if (options.Replays != nullptr) {
+        options.Replays->AttachToLevel(*level, hands, autoplay);
+        AddWatchReplayButton(world, options.Replays, "Popup/Victory", {400.0f, 300.0f});
+        AddWatchReplayButton(world, options.Replays, "Popup/Defeat", {370.0f, 230.0f});
     }
 }

@@ -5,6 +5,7 @@
 // monitor that reports the battle and ends unattended runs.
 #pragma once
 
+#include "scenes/battle/battle_replays.h"
 #include "scenes/battle/battle_run_monitor.h"
 
 #include <functional>
@@ -21,6 +22,8 @@ struct BattleSceneOptions {
     std::shared_ptr<BattleRecord> Record;
     // Called two seconds after the battle is decided; empty: the run goes on.
     std::function<void()> QuitAfterBattle;
+    // Records every battle and plays replays and resumed battles; none: neither.
+    std::shared_ptr<BattleReplays> Replays;
 };
 
 void BuildBattleScene(engine::World& world, const BattleSceneOptions& options);

@@ -31,6 +31,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.windowMode, engine::GameOptions::WindowMode::Fullscreen);
 }
 
+TEST(CommandLine, ReadsTheDisplayRateAndReplayFlags) {
+    const auto r = ParseCommandLine({"--fps", "144", "--frame-jitter", "--record", "rec.json",
+                                     "--replay", "old.json", "--replay-speed", "4"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->fps, 144);
+    EXPECT_TRUE(r.options->frameJitter);
+    EXPECT_EQ(r.options->recordFile, "rec.json");
+    EXPECT_EQ(r.options->replayFile, "old.json");
+    EXPECT_EQ(r.options->replaySpeed, 4);
+}
+
 struct BadFlags {
     std::vector<std::string> args;
     const char* message;
@@ -61,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--start-level", "3"}, "expected F:L"},
                       BadFlags{{"--start-level", "1:-2"}, "expected F:L"},
                       BadFlags{{"--script"}, "--script needs a file"},
-                      BadFlags{{"--scene", "menu"}, "build index"}),
+                      BadFlags{{"--scene", "menu"}, "build index"},
+                      BadFlags{{"--fps", "0"}, "1 to 1000"},
+                      BadFlags{{"--replay-speed", "3"}, "1, 2 or 4"}),
     [](const auto& info) { return testing_support::Identifier(info.param.args); });
 
 }  // namespace

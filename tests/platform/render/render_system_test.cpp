@@ -249,4 +249,29 @@ TEST(RenderSystemAttach, FindsSpritesEnabledBeforeItExisted) {
     EXPECT_EQ(system->Stats().spritesDrawn, 1);
 }
 
+// Drawing between two ticks: a sprite that moved one unit in the last tick
+// is drawn the given share of the way; one shown after the capture, and
+// every sprite at full interpolation, where it stands.
+TEST_F(RenderSystemTest, SpritesAreDrawnBetweenTheLastTwoTicks) {
+    const engine::Sprite* s = SolidSprite("box", 108, 108, {255, 0, 0, 255}, {0.5f, 0.5f}, 108.0f);
+    engine::SpriteRenderer* mover = Show(s, {0.0f, 0.0f, 0.0f}, "Mover");
+    Step();
+    system->CaptureTickPositions();
+    mover->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+    Show(s, {-2.0f, 0.0f, 0.0f}, "Newcomer");
+    struct Case {
+        float alpha;
+        float moverLeft;
+    };
+    for (const Case c : {Case{0.0f, 960.0f - 54.0f}, Case{0.25f, 960.0f - 54.0f + 27.0f},
+                         Case{1.0f, 960.0f - 54.0f + 108.0f}}) {
+        system->SetInterpolation(c.alpha);
+        system->RenderFrame();
+        const auto quads = DrawnQuads();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_NEAR(quads[0][0].position.x, c.moverLeft, 1e-3f) << "alpha " << c.alpha;
+        EXPECT_NEAR(quads[1][0].position.x, 960.0f - 216.0f - 54.0f, 1e-3f) << "alpha " << c.alpha;
+    }
+}
+
 }  // namespace
