@@ -40,7 +40,10 @@ ContentLocation FindContent(const std::filesystem::path& explicitDir,
         found.tried.push_back(candidate);
         std::error_code ec;
         if (std::filesystem::is_directory(candidate / "catalogue", ec)) {
-            found.dir = candidate;
+            // Absolute and without "..": art names are taken relative to
+            // this folder, which a path like "../game/content" would break.
+            const std::filesystem::path absolute = std::filesystem::absolute(candidate, ec);
+            found.dir = ec ? candidate : absolute.lexically_normal();
             return found;
         }
     }

@@ -60,6 +60,19 @@ TEST_F(ContentLocationTest, AnExplicitFolderIsTheOnlyPlaceLookedAt) {
     EXPECT_NE(wrong.Error().find((dir / "missing").string()), std::string::npos);
 }
 
+// Art is named by its path under the content folder, so a folder given as
+// "../x/content" from some working folder must come back whole and plain.
+TEST_F(ContentLocationTest, ARelativeFolderComesBackAbsoluteWithoutDotDot) {
+    MakeContent(dir / "game" / "content");
+    fs::create_directories(dir / "work");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "work");
+    const engine::ContentLocation found = Find(fs::path("..") / "game" / "content");
+    fs::current_path(before);
+    EXPECT_EQ(found.dir, (dir / "game" / "content").lexically_normal());
+    EXPECT_TRUE(found.dir.is_absolute());
+}
+
 TEST_F(ContentLocationTest, WithNoContentAnywhereTheErrorNamesEveryPlaceAndTheFlag) {
     const engine::ContentLocation none = Find();
     EXPECT_TRUE(none.dir.empty());
