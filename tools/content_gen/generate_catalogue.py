@@ -122,7 +122,7 @@ def make_unit(faction, index, row):
         },
         "UI": {
             "Icon": "icons/units/%s/%s" % (folder, snake),
-            "AttackAnimationSprites": ["units/%s/%s_attack_%d" % (folder, snake, i) for i in range(4)],
+            "AttackAnimationSprites": ["units/%s/%s_attack_%d" % (folder, snake, i) for i in range(6)],
             "AttackAnimationLength": 0.6,
             "IdleAnimationSprites": ["units/%s/%s_idle_%d" % (folder, snake, i) for i in range(4)],
             "IdleAnimationLength": 1.2,
