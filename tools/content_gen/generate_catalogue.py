@@ -67,6 +67,26 @@ UNLOCKS = {1: [2, 3], 2: [4], 3: [4, 5], 4: [6], 5: [6, 7], 6: [8], 7: [8, 9],
            8: [10], 9: [10, 11], 10: [12], 11: [12], 12: []}
 
 
+# Hand adjustments of the later levels, measured with the balance run
+# (`scripts/balance`): with the army a sensible player owns by then, these
+# levels are won and three-starred on every first try unless they ask a little
+# more. (faction, level) -> any of: "levels" (enemy unit levels added), "wait"
+# (seconds between enemy spawns), "weights" (spawn weights of the enemy kinds,
+# basic to heaviest), "crossings" (units that must cross to win).
+LATE_TUNING = {
+    ("Humans", 9): {"levels": 1},
+    ("Humans", 11): {"weights": [4, 4, 4, 3, 3]},
+    ("Orcs", 9): {"levels": 1, "weights": [2, 2, 3, 3, 4]},
+    ("Dwarves", 9): {"levels": 2, "weights": [3, 3, 3, 3, 3], "crossings": 9},
+    ("Dwarves", 10): {"levels": 1},
+    ("Dwarves", 11): {"levels": 1},
+}
+
+
+def tuning(faction, k):
+    return LATE_TUNING.get((faction["key"], k), {})
+
+
 def r1(x):
     return round(x, 1)
 
@@ -140,15 +160,17 @@ def spawn_entries(enemy, k, findex, max_unit_level):
     starts as if further on; the first level sends only slow basic units."""
     level_number = k + findex + (FACTIONS[findex].get("late", 0) if k > 8 else 0)
     kinds = min(5, 1 + (k - 1) // 2)
-    unit_level = min(max_unit_level, 1 + (level_number - 1) * 2 // 5)
+    tune = tuning(FACTIONS[findex], k)
+    unit_level = min(max_unit_level, 1 + (level_number - 1) * 2 // 5 + tune.get("levels", 0))
+    weights = tune.get("weights", [max(1, 6 - i) for i in range(kinds)])
     entries = []
     for i in range(kinds):
         row = enemy["units"][i]
         entries.append({
             "Unit": unit_name(enemy, row[0]),
             "Level": unit_level,
-            "SpawnProbability": max(1, 6 - i),
-            "ExtraCooldownTime": r1(max(0.7, 4.0 - 0.3 * k)),
+            "SpawnProbability": weights[i],
+            "ExtraCooldownTime": r1(tune.get("wait", max(0.7, 4.0 - 0.3 * k))),
         })
     return entries
 
@@ -163,7 +185,7 @@ def make_levels(faction, findex):
             "Name": "%s %d" % (faction["key"], k),
             "Map": faction["maps"][(k - 1) * len(faction["maps"]) // LEVELS_PER_FACTION],
             "Lanes": lanes,
-            "UnitsCrossedToWin": min(9, 3 + (k - 1) * 2 // 3),
+            "UnitsCrossedToWin": tuning(faction, k).get("crossings", min(9, 3 + (k - 1) * 2 // 3)),
             "EnemySpawnConfiguration": spawn_entries(enemy, k, findex, MAX_LEVEL),
             "Difficulty": "Easy" if k <= 4 else "Medium" if k <= 9 else "Hard",
             "EnemyFaction": enemy["key"],
