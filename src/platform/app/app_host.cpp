@@ -25,6 +25,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,11 @@ struct AppHost::Platform {
 class AppHost::Host final : public ScriptHost {
 public:
     explicit Host(AppHost& app) : _app(app) {}
+
+    std::optional<double> WallSeconds() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
     void TapReference(Vec2 p) override {
         if (Input* input = _app._world->GetService<Input>()) {

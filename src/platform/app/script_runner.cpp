@@ -27,6 +27,7 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
     const ScriptStep& step = _steps[_next];
     if (_stepBegan < 0.0) {
         _stepBegan = now;
+        _stepBeganWall = host.WallSeconds();
     }
     if (!step.unlessElement.empty()) {
         const auto e = host.FindElement(step.unlessElement);
@@ -51,7 +52,10 @@ ScriptRunner::Status ScriptRunner::Tick(double now, ScriptHost& host) {
         case ScriptStep::Wait::Until: {
             const auto e = host.FindElement(step.untilElement);
             if (!(e.found && e.shown && e.interactable)) {
-                if (now - _stepBegan + eps >= step.timeout) {
+                const std::optional<double> wall = host.WallSeconds();
+                const bool wallOut =
+                    !wall || !_stepBeganWall || *wall - *_stepBeganWall + eps >= step.timeout;
+                if (now - _stepBegan + eps >= step.timeout && wallOut) {
                     return Fail(step,
                                 fmt::format("\"{}\" was not shown and interactable within {} s",
                                             step.untilElement, step.timeout));
@@ -174,6 +178,7 @@ ScriptRunner::Status ScriptRunner::ContinueGesture(double now, ScriptHost& host)
 ScriptRunner::Status ScriptRunner::Done(double now) {
     _previousDone = now;
     _stepBegan = -1.0;
+    _stepBeganWall.reset();
     ++_next;
     if (_next >= _steps.size()) {
         _status = Status::Finished;

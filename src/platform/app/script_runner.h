@@ -38,6 +38,11 @@ public:
     // Empty on success, else what went wrong.
     virtual std::string Screenshot(const std::string& file) = 0;
     virtual void Quit() = 0;
+    // Seconds on the machine's own clock. A headless run goes faster than
+    // real time, but what comes from outside the game (a server's answer)
+    // arrives in real time, so an "until" gives up only once its timeout has
+    // passed on both clocks. Nothing: only game time counts.
+    virtual std::optional<double> WallSeconds() const { return std::nullopt; }
 };
 
 class ScriptRunner final {
@@ -83,6 +88,7 @@ private:
     std::size_t _next = 0;
     double _previousDone = 0.0;
     double _stepBegan = -1.0;
+    std::optional<double> _stepBeganWall;
     std::optional<Gesture> _gesture;
     Status _status = Status::Running;
     std::string _error;

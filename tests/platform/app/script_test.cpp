@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -154,7 +155,10 @@ public:
     std::vector<std::string> actions;
     std::map<std::string, ElementState> elements;
     std::string screenshotProblem;
+    // The machine's clock, moved by the test; nothing: game time only.
+    std::optional<double> wall;
 
+    std::optional<double> WallSeconds() const override { return wall; }
     void TapReference(engine::Vec2 p) override {
         actions.push_back("tap " + std::to_string(static_cast<int>(p.x)) + "," +
                           std::to_string(static_cast<int>(p.y)));
@@ -280,6 +284,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "s.json: step 1: no element \"Map/Missing\""}),
     ByExpectedError());
+
+// A headless run outpaces the machine's clock; an answer from outside the
+// game comes in real time, so "until" waits out its timeout on both clocks.
+TEST(ScriptRunner, UntilGivesUpOnlyWhenBothClocksPassedItsTimeout) {
+    auto runner = Runner(R"([{"until": "Popup/Late", "timeout": 2}, {"tap": [5, 5]}])");
+    RecordingHost host;
+    host.wall = 100.0;
+    double t = 0.0;
+    for (; t < 30.0; t += 1.0 / 60.0) {
+        ASSERT_EQ(runner.Tick(t, host), ScriptRunner::Status::Running) << "no real second passed";
+    }
+    host.elements["Popup/Late"] = {true, true, true, {}};
+    for (int frame = 0; frame < 10 && runner.Tick(t, host) == ScriptRunner::Status::Running;
+         ++frame) {
+        t += 1.0 / 60.0;
+    }
+    EXPECT_EQ(runner.GetStatus(), ScriptRunner::Status::Finished) << runner.Error();
+    EXPECT_EQ(host.actions, std::vector<std::string>{"tap 5,5"});
+
+    auto never = Runner(R"([{"until": "Popup/Never", "timeout": 2}])");
+    RecordingHost waited;
+    waited.wall = 100.0;
+    EXPECT_EQ(never.Tick(0.0, waited), ScriptRunner::Status::Running);
+    waited.wall = 102.0;
+    EXPECT_EQ(never.Tick(1.0, waited), ScriptRunner::Status::Running) << "one game second";
+    EXPECT_EQ(never.Tick(2.0, waited), ScriptRunner::Status::Failed);
+}
 
 struct GestureRun {
     const char* step;
