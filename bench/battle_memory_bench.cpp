@@ -7,20 +7,11 @@
 // as its argument; each battle takes a fraction of a second.
 #include "battle/units_crossed_tracker.h"
 #include "core/game_manager.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_backend.h"
+#include "headless_game.h"
 #include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/localization/localization.h"
-#include "platform/physics/physics_layers.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/null_render_backend.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sprite_library.h"
 #include "platform/runtime/world.h"
-#include "platform/ui/ui_system.h"
 #include "scenes/battle/battle_scene.h"
-#include "scenes/game_content.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,28 +46,10 @@ double ResidentMegabytes() {
 
 void BM_BattlesInOneProcess(benchmark::State& state) {
     const int battles = static_cast<int>(state.range(0));
-    const std::string content = GAME_CONTENT_DIR;
-    // A bench has no ad network, store or save backend; the game says so each build.
-    engine::Log().set_level(spdlog::level::off);
     engine::NullRenderBackend backend{{1920, 1080}};
     engine::World world(engine::WorldOptions{7, 0.02f});
-    engine::PhysicsWorld::Install(world);
-    (void)engine::LoadPhysicsLayers(world, content + "/physics/layers.json");
-    engine::SpriteLibraryOptions art;
-    art.baseFolder = content + "/art";
-    world.AddService(std::make_unique<engine::SpriteLibrary>(backend, art));
-    engine::RenderSystemOptions drawing;
-    drawing.renderEachFrame = false;
-    engine::RenderSystem::Attach(world, backend, drawing);
-    engine::AudioSystem::Install(world, std::make_unique<engine::NullAudioBackend>(0));
-    engine::Input::Install(world).SetScreenSize(1920, 1080);
-    engine::ui::UiSystem::Install(world).SetScreenSize({1920.0f, 1080.0f});
-    (void)world.AddService(std::make_unique<engine::Localization>())->Load(content);
-    std::vector<std::string> problems;
-    std::unique_ptr<GameContent> game = GameContent::Load(world, content, problems);
-    for (const auto& p : problems) {
-        std::fprintf(stderr, "battle_memory_bench: %s\n", p.c_str());
-    }
+    std::unique_ptr<GameContent> game =
+        bench_support::InstallHeadlessGame(world, backend, "battle_memory_bench");
     BattleSceneOptions options;
     options.Autoplay = true;
     world.Scenes().Register(GameManager::kBattleScene, "Battle",

@@ -6,20 +6,12 @@
 // decided by the units standing off the screen. Goal: <= 1.5x the floor.
 #include "battle_floor.h"
 #include "core/game_manager.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_backend.h"
+#include "headless_game.h"
 #include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/localization/localization.h"
-#include "platform/physics/physics_layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/null_render_backend.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sprite_library.h"
-#include "platform/ui/ui_system.h"
 #include "ratio_reporter.h"
 #include "scenes/battle/battle_scene.h"
-#include "scenes/game_content.h"
 
 #include <cstdio>
 #include <memory>
@@ -37,26 +29,7 @@ constexpr int kLevel = 9;
 class SceneBattle {
 public:
     explicit SceneBattle(int units) : world(engine::WorldOptions{7, kStep}) {
-        const std::string content = GAME_CONTENT_DIR;
-        // A bench has no ad network, store or save backend; the game says so each build.
-        engine::Log().set_level(spdlog::level::off);
-        engine::PhysicsWorld::Install(world);
-        (void)engine::LoadPhysicsLayers(world, content + "/physics/layers.json");
-        engine::SpriteLibraryOptions art;
-        art.baseFolder = content + "/art";
-        world.AddService(std::make_unique<engine::SpriteLibrary>(backend, art));
-        engine::RenderSystemOptions drawing;
-        drawing.renderEachFrame = false;
-        engine::RenderSystem::Attach(world, backend, drawing);
-        engine::AudioSystem::Install(world, std::make_unique<engine::NullAudioBackend>(0));
-        engine::Input::Install(world).SetScreenSize(1920, 1080);
-        engine::ui::UiSystem::Install(world).SetScreenSize({1920.0f, 1080.0f});
-        (void)world.AddService(std::make_unique<engine::Localization>())->Load(content);
-        std::vector<std::string> problems;
-        game = GameContent::Load(world, content, problems);
-        for (const auto& p : problems) {
-            std::fprintf(stderr, "battle_scene_bench: %s\n", p.c_str());
-        }
+        game = bench_support::InstallHeadlessGame(world, backend, "battle_scene_bench");
         GameManager& manager = game->Game();
         FactionData* faction = manager.Factions[kFaction];
         manager.SelectFaction(faction);
