@@ -16,6 +16,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_renderer.h"
 #include "platform/ui/ui_sprite_set.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/localized_text.h"
@@ -55,15 +56,7 @@ protected:
         // renderer sees them.
         engine::Camera* cam = camera;
         ui.SetWorldView([cam](engine::Affine& out) {
-            const engine::Vec3 o = cam->WorldToScreenPoint({0, 0, 0});
-            const engine::Vec3 x = cam->WorldToScreenPoint({1, 0, 0});
-            const engine::Vec3 y = cam->WorldToScreenPoint({0, 1, 0});
-            out = engine::Affine{};
-            out.m[0][0] = x.x - o.x;
-            out.m[1][0] = x.y - o.y;
-            out.m[0][1] = y.x - o.x;
-            out.m[1][1] = y.y - o.y;
-            out.t = {o.x, o.y, 0.0f};
+            engine::ui::UiRenderer::CameraToScreen(*cam, out);
             return true;
         });
         localization = World().AddService(std::make_unique<engine::Localization>());

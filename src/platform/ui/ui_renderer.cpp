@@ -63,20 +63,24 @@ UiRenderer* UiRenderer::Attach(World& world, RenderSystem& render) {
             if (camera == nullptr) {
                 return false;
             }
-            // Orthographic and unrotated: an affine map, read off three points.
-            const Vec3 o = camera->WorldToScreenPoint({0, 0, 0});
-            const Vec3 x = camera->WorldToScreenPoint({1, 0, 0});
-            const Vec3 y = camera->WorldToScreenPoint({0, 1, 0});
-            out = Affine{};
-            out.m[0][0] = x.x - o.x;
-            out.m[1][0] = x.y - o.y;
-            out.m[0][1] = y.x - o.x;
-            out.m[1][1] = y.y - o.y;
-            out.t = {o.x, o.y, 0.0f};
+            CameraToScreen(*camera, out);
             return true;
         });
     }
     return r;
+}
+
+void UiRenderer::CameraToScreen(const Camera& camera, Affine& out) {
+    // Orthographic and unrotated: an affine map, read off three points.
+    const Vec3 o = camera.WorldToScreenPoint({0, 0, 0});
+    const Vec3 x = camera.WorldToScreenPoint({1, 0, 0});
+    const Vec3 y = camera.WorldToScreenPoint({0, 1, 0});
+    out = Affine{};
+    out.m[0][0] = x.x - o.x;
+    out.m[1][0] = x.y - o.y;
+    out.m[0][1] = y.x - o.x;
+    out.m[1][1] = y.y - o.y;
+    out.t = {o.x, o.y, 0.0f};
 }
 
 UiRenderer::UiRenderer(World& world, RenderBackend& backend) : _world(&world), _backend(&backend) {}

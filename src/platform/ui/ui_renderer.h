@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/event.h"
+#include "platform/math/affine.h"
 #include "platform/render/render_backend.h"
 #include "platform/ui/ui_bitmap.h"
 #include "platform/ui/ui_draw_list.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class RenderSystem;
 class World;
 }  // namespace engine
@@ -28,6 +30,9 @@ public:
     static constexpr int kOverlayOrder = 100;
 
     static UiRenderer* Attach(World& world, RenderSystem& render);
+    // How world-space canvases land on the screen through an orthographic,
+    // unrotated camera (what Attach gives the UI system for the main camera).
+    static void CameraToScreen(const Camera& camera, Affine& out);
     UiRenderer(World& world, RenderBackend& backend);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
