@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include "platform/core/assert.h"
+#include "platform/physics/axis_ray_index.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/runtime/entity.h"
@@ -170,14 +171,50 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     std::uint64_t edits = 1;
     std::uint64_t mirroredEdits = 0;
 
+    // Where a layer's shapes pile up, its tree makes every ray walk the pile;
+    // rays along x then go through a sorted index of the layer (same answers,
+    // see AxisRayIndex). Building the index costs about what a few rays
+    // through the tree cost per shape, so a layer takes it while its rays
+    // meet many times more tree leaves than it has shapes, and goes back to
+    // the tree now and then to see whether that still holds.
+    struct LayerRays {
+        AxisRayIndex index;
+        std::uint64_t builtAt = 0;
+        std::size_t shapes = 0;
+        // Tree leaves the rays met since the layer last chose.
+        std::uint64_t visits = 0;
+        bool sorted = false;
+        int sortedFor = 0;
+    };
+    static constexpr std::uint64_t kVisitsPerShape = 8;
+    static constexpr std::size_t kFewestShapes = 32;
+    static constexpr int kRecheckEvery = 16;
+    std::array<LayerRays, LayerCollisionMatrix::kLayerCount> layerRays;
+
+    void ChooseRayPaths() {
+        for (LayerRays& rays : layerRays) {
+            if (rays.sorted) {
+                rays.sorted = ++rays.sortedFor % kRecheckEvery != 0;
+            } else {
+                rays.sorted =
+                    rays.shapes >= kFewestShapes && rays.visits > kVisitsPerShape * rays.shapes;
+                rays.sortedFor = 0;
+            }
+            rays.visits = 0;
+            rays.shapes = 0;
+        }
+    }
+
     void RefreshLayerTrees() {
         if (mirroredEdits == edits) {
             return;
         }
         mirroredEdits = edits;
+        ChooseRayPaths();
         for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
             for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
                 const int layer = ColliderOf(f)->_layer;
+                ++layerRays[static_cast<std::size_t>(layer)].shapes;
                 const b2AABB& box = f->GetAABB(0);
                 auto [it, added] = mirrored.try_emplace(f, Mirrored{layer, -1});
                 Mirrored& m = it->second;
@@ -571,11 +608,13 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         float fraction = 1.0f;
         b2Vec2 normal{0.0f, 0.0f};
         b2Vec2 reverse{0.0f, 0.0f};
+        std::uint64_t visits = 0;
 
         // Called by the broad phase for each fixture box the ray crosses, in
         // no useful order; returning a fraction clips the ray to it.
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
             b2Fixture* f = static_cast<b2Fixture*>(tree->GetUserData(proxyId));
+            ++visits;
             if ((f->IsSensor() && !hitTriggers) || !InMask(mask, ColliderOf(f)->_layer)) {
                 return -1.0f;
             }
@@ -747,8 +786,26 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
         if (tree == nullptr || !InMask(layerMask, layer)) {
             continue;
         }
-        query.tree = tree;
-        tree->RayCast(&query, input);
+        Impl::LayerRays& rays = _impl->layerRays[static_cast<std::size_t>(layer)];
+        const SortedRays use = _settings.sortedRays;
+        if ((use == SortedRays::Always || (use == SortedRays::WhenCrowded && rays.sorted)) &&
+            AxisRayIndex::Serves(input)) {
+            if (rays.builtAt != _impl->mirroredEdits) {
+                rays.index.Rebuild(*tree);
+                rays.builtAt = _impl->mirroredEdits;
+            }
+            AxisRayIndex::Hit hit{query.best, query.fraction, query.normal, 0};
+            if (rays.index.Cast(input, query.hitTriggers, query.startInside, query.reverse, hit)) {
+                query.best = hit.fixture;
+                query.fraction = hit.fraction;
+                query.normal = hit.normal;
+            }
+        } else {
+            query.tree = tree;
+            query.visits = 0;
+            tree->RayCast(&query, input);
+            rays.visits += query.visits;
+        }
         if (query.best != nullptr) {
             if (query.fraction == 0.0f) {
                 break;  // starts inside: nothing is nearer

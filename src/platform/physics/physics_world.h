@@ -22,12 +22,18 @@ class Entity;
 class Rigidbody2D;
 class World;
 
+// How rays along x find their target on a layer: through the layer's tree,
+// or through the shapes sorted along x, which is quicker where many stand on
+// one spot. Both give the same answers; the choice is only about time.
+enum class SortedRays : std::uint8_t { WhenCrowded, Never, Always };
+
 struct PhysicsSettings {
     // Rays and overlap queries report trigger colliders too.
     bool queriesHitTriggers = true;
     // A ray that starts inside a collider reports it at distance 0 (Box2D
     // alone would miss it: a unit pressed against an enemy still sees it).
     bool queriesStartInColliders = true;
+    SortedRays sortedRays = SortedRays::WhenCrowded;
     int velocityIterations = 8;
     int positionIterations = 3;
 };
