@@ -65,6 +65,9 @@ private:
     void* _fixture = nullptr;
     std::int32_t _bodyIndex = -1;
     int _layer = 0;
+    // Where the collider stands in its layer's ray tree, if it does.
+    int _treeLayer = 0;
+    std::int32_t _treeProxy = -1;
     std::uint64_t _syncedChange = 0;
     // Colliders this one has been reported overlapping (enter told, exit not yet).
     std::vector<Collider2D*> _touching;

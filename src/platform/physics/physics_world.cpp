@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -162,12 +161,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     // step, move or change of shapes (in body order, so the trees are the
     // same every run), so a unit's look-ahead never walks the units of its
     // own side stacked where it stands.
-    struct Mirrored {
-        int layer;
-        std::int32_t proxy;
-    };
     std::array<std::unique_ptr<b2DynamicTree>, LayerCollisionMatrix::kLayerCount> layerTrees;
-    std::unordered_map<b2Fixture*, Mirrored> mirrored;
     std::uint64_t edits = 1;
     std::uint64_t mirroredEdits = 0;
 
@@ -213,34 +207,35 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         ChooseRayPaths();
         for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
             for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-                const int layer = ColliderOf(f)->_layer;
+                Collider2D* c = ColliderOf(f);
+                const int layer = c->_layer;
                 ++layerRays[static_cast<std::size_t>(layer)].shapes;
                 const b2AABB& box = f->GetAABB(0);
-                auto [it, added] = mirrored.try_emplace(f, Mirrored{layer, -1});
-                Mirrored& m = it->second;
-                if (!added && m.layer != layer) {
-                    layerTrees[static_cast<std::size_t>(m.layer)]->DestroyProxy(m.proxy);
-                    m.proxy = -1;
-                    m.layer = layer;
+                if (c->_treeProxy >= 0 && c->_treeLayer != layer) {
+                    layerTrees[static_cast<std::size_t>(c->_treeLayer)]->DestroyProxy(
+                        c->_treeProxy);
+                    c->_treeProxy = -1;
                 }
+                c->_treeLayer = layer;
                 auto& tree = layerTrees[static_cast<std::size_t>(layer)];
                 if (tree == nullptr) {
                     tree = std::make_unique<b2DynamicTree>();
                 }
-                if (m.proxy < 0) {
-                    m.proxy = tree->CreateProxy(box, f);
+                if (c->_treeProxy < 0) {
+                    c->_treeProxy = tree->CreateProxy(box, f);
                 } else {
-                    tree->MoveProxy(m.proxy, box, b2Vec2(0.0f, 0.0f));
+                    tree->MoveProxy(c->_treeProxy, box, b2Vec2(0.0f, 0.0f));
                 }
             }
         }
     }
 
-    // Before a fixture goes: its address may come back as another's.
+    // Before a fixture goes.
     void ForgetMirrored(b2Fixture* f) {
-        if (auto it = mirrored.find(f); it != mirrored.end()) {
-            layerTrees[static_cast<std::size_t>(it->second.layer)]->DestroyProxy(it->second.proxy);
-            mirrored.erase(it);
+        Collider2D* c = ColliderOf(f);
+        if (c->_treeProxy >= 0) {
+            layerTrees[static_cast<std::size_t>(c->_treeLayer)]->DestroyProxy(c->_treeProxy);
+            c->_treeProxy = -1;
         }
     }
 
@@ -691,6 +686,7 @@ PhysicsWorld::~PhysicsWorld() {
             c->_physics = nullptr;
             c->_fixture = nullptr;
             c->_bodyIndex = -1;
+            c->_treeProxy = -1;
             c->_touching.clear();
         }
         if (r.rigidbody != nullptr) {
