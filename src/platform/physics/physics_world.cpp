@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -777,9 +778,13 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     Impl::RayQuery query{nullptr, layerMask, _settings.queriesHitTriggers,
                          _settings.queriesStartInColliders};
     query.reverse = {-dir.x, -dir.y};
-    for (int layer = 0; layer < LayerCollisionMatrix::kLayerCount; ++layer) {
+    // The mask's layers in ascending order: a nearer hit on a later layer
+    // beats one on an earlier layer, an equally near one does not.
+    static_assert(LayerCollisionMatrix::kLayerCount == 32);
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
         const b2DynamicTree* tree = _impl->layerTrees[static_cast<std::size_t>(layer)].get();
-        if (tree == nullptr || !InMask(layerMask, layer)) {
+        if (tree == nullptr) {
             continue;
         }
         Impl::LayerRays& rays = _impl->layerRays[static_cast<std::size_t>(layer)];
