@@ -10,9 +10,10 @@
 // still looks each frame for something ready, the HUD shows its buttons
 // greyed out), and every entry of the enemy's spawn list waits longer than
 // any run (the spawner has drawn its first entry and stays in that wait).
-// A few unkillable units slip past the jam and walk on through the far
-// border: the win tracker counts them towards a target out of reach, so
-// the battle goes on. Goal: <= 1.5x the floor.
+// Unkillable units that slip past the jam walk on through the far border,
+// and a jam that drifts onto a border crosses it again and again: the win
+// tracker counts every crossing towards a target out of reach, so the
+// battle goes on and its scoring stays in the cost. Goal: <= 1.5x the floor.
 #include "battle_floor.h"
 #include "core/faction_data.h"
 #include "core/faction_level_data.h"
