@@ -141,8 +141,11 @@ void LevelManagerUI::Start() {
 }
 
 void LevelManagerUI::Update() {
-    auto* input = GetWorld().GetService<engine::Input>();
-    if (input != nullptr && input->BackPressed()) {
+    // Kept once found: the world owns its input until every entity is gone.
+    if (_input == nullptr) {
+        _input = GetWorld().GetService<engine::Input>();
+    }
+    if (_input != nullptr && _input->BackPressed()) {
         HandleBackKey();
     }
 }

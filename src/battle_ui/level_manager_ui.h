@@ -19,6 +19,7 @@
 
 namespace engine {
 class Entity;
+class Input;
 namespace ui {
 class RectTransform;
 class Text;
@@ -132,4 +133,5 @@ private:
     engine::Subscription _showAdFailed;
     engine::Subscription _levelStartBoostFinished;
     engine::Subscription _focusChanged;
+    engine::Input* _input = nullptr;
 };

@@ -77,8 +77,8 @@ protected:
     // The battle's entities, wired as the battle scene wires them.
     void Build(bool withEnemy = true) {
         engine::World::ConstructionScope scope(World());
-        playerBorder = Trigger("PlayerBorder", "Enemy");
-        enemyBorder = Trigger("EnemyBorder", "Player");
+        playerBorder = Trigger("PlayerBorder", "Border", "Enemy");
+        enemyBorder = Trigger("EnemyBorder", "Border", "Player");
         engine::Entity* levelEntity = World().CreateEntity("Level");
         tracker = levelEntity->AddComponent<UnitsCrossedTracker>();
         tracker->SetBorders(playerBorder->GetComponent<engine::BoxCollider2D>(),
@@ -90,7 +90,7 @@ protected:
             happenings.push_back((isPlayer ? "player " : "enemy ") + std::to_string(total));
         }));
         if (withEnemy) {
-            zone = Trigger("ResponseZone", "Player");
+            zone = Trigger("ResponseZone", "ResponseZone", "Player");
             enemy = World().CreateEntity("EnemySpawner")->AddComponent<EnemyAI>();
             enemy->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
         }
@@ -136,9 +136,10 @@ protected:
     float w = 0.0f;
 
 private:
-    engine::Entity* Trigger(const char* name, const char* target) {
+    // On the layer the battle scene gives it, from the game's layer file.
+    engine::Entity* Trigger(const char* name, const char* layer, const char* target) {
         engine::Entity* e = World().CreateEntity(name);
-        e->SetLayer(World().NameToLayer("Border"));
+        e->SetLayer(World().NameToLayer(layer));
         auto* box = e->AddComponent<engine::BoxCollider2D>();
         box->SetSize({1.0f, 15.0f});
         box->SetIsTrigger(true);

@@ -114,6 +114,7 @@ VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, PlaySettings se
     } else if (!StartOnBackend(v)) {
         return 0;
     }
+    _earliestEnd = std::min(_earliestEnd, v.endsAt);
     _voices.push_back(std::move(v));
     return _voices.back().id;
 }
@@ -218,9 +219,14 @@ void AudioSystem::Tick() {
             return std::find(_finished.begin(), _finished.end(), v.backend) != _finished.end();
         });
     }
+    // The tolerance keeps a clip of exactly N frames from lasting N + 1.
+    if (_earliestEnd > _clock + 1e-6) {
+        return;
+    }
+    _earliestEnd = std::numeric_limits<double>::infinity();
     std::erase_if(_voices, [this](const Voice& v) {
-        // The tolerance keeps a clip of exactly N frames from lasting N + 1.
         if (v.endsAt > _clock + 1e-6) {
+            _earliestEnd = std::min(_earliestEnd, v.endsAt);
             return false;
         }
         if (v.backend != kNoBackendVoice) {

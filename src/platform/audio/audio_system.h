@@ -10,6 +10,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,9 @@ private:
     std::map<std::pair<std::uint64_t, int>, CacheEntry> _cache;
 
     std::vector<Voice> _voices;
+    // No voice ends before this: a frame before it skips the scan for
+    // voices that ran out. Only ever early, never late.
+    double _earliestEnd = std::numeric_limits<double>::infinity();
     std::vector<BackendVoice> _finished;
     VoiceId _nextVoice = 1;
     double _clock = 0.0;

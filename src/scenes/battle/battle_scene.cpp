@@ -51,10 +51,10 @@ std::vector<engine::Ref<engine::Entity>> MakeMaps(engine::World& world, const ch
     return maps;
 }
 
-engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* targetLayer,
-                            float width) {
+engine::Entity* MakeTrigger(engine::World& world, const char* name, const char* layer,
+                            const char* targetLayer, float width) {
     engine::Entity* e = world.CreateEntity(name);
-    e->SetLayer(world.NameToLayer("Border"));
+    e->SetLayer(world.NameToLayer(layer));
     auto* box = e->AddComponent<engine::BoxCollider2D>();
     box->SetSize({width, kBorderHeight});
     box->SetIsTrigger(true);
@@ -107,8 +107,8 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
     auto creativeMaps = MakeMaps(world, "CreativeBattlefields");
 
     // The player's border takes enemy units, the enemy's border player units.
-    engine::Entity* playerBorder = MakeTrigger(world, "PlayerBorder", "Enemy", 1.0f);
-    engine::Entity* enemyBorder = MakeTrigger(world, "EnemyBorder", "Player", 1.0f);
+    engine::Entity* playerBorder = MakeTrigger(world, "PlayerBorder", "Border", "Enemy", 1.0f);
+    engine::Entity* enemyBorder = MakeTrigger(world, "EnemyBorder", "Border", "Player", 1.0f);
 
     engine::Entity* level = world.CreateEntity("Level");
     auto* tracker = level->AddComponent<UnitsCrossedTracker>();
@@ -125,8 +125,10 @@ void BuildBattleScene(engine::World& world, const BattleSceneOptions& options) {
         monitor->QuitAfterBattle = options.QuitAfterBattle;
     }
 
-    // Its size and place follow the screen on the spawner's start.
-    engine::Entity* zone = MakeTrigger(world, "ResponseZone", "Player", 1.0f);
+    // Its size and place follow the screen on the spawner's start. It covers
+    // half the field, and physics tests every shape inside a trigger each
+    // step: on a layer of its own it meets only the player units it counts.
+    engine::Entity* zone = MakeTrigger(world, "ResponseZone", "ResponseZone", "Player", 1.0f);
     engine::Entity* spawner = world.CreateEntity("EnemySpawner");
     spawner->AddComponent<EnemyAI>()->SetResponseBorder(zone->GetComponent<TriggerOverlapLayer>());
 

@@ -77,6 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Audio, VoiceLength,
                                            LengthCase{"Looping", 1.0f, true, -1}),
                          testing_support::CaseName());
 
+// Voices of a 0.1 s clip started at different frames: a long one started
+// first keeps no shorter one alive, and each ends on its own frame.
+TEST_F(AudioSystemTest, OverlappingVoicesEachEndAfterTheirOwnLength) {
+    auto clip = Clip("tone");
+    const engine::VoiceId slow = audio->Play(clip, PlaySettings{1.0f, 0.5f, false});  // 12 frames
+    Step(2);
+    const engine::VoiceId fast = audio->Play(clip, PlaySettings{1.0f, 2.0f, false});    // 3 frames
+    const engine::VoiceId normal = audio->Play(clip, PlaySettings{1.0f, 1.0f, false});  // 6
+    Step(2);
+    EXPECT_TRUE(audio->IsPlaying(fast));
+    Step();
+    EXPECT_FALSE(audio->IsPlaying(fast));
+    EXPECT_TRUE(audio->IsPlaying(normal));
+    Step(2);
+    EXPECT_TRUE(audio->IsPlaying(normal));
+    Step();
+    EXPECT_FALSE(audio->IsPlaying(normal));
+    EXPECT_TRUE(audio->IsPlaying(slow));
+    Step(3);
+    EXPECT_TRUE(audio->IsPlaying(slow));
+    Step();
+    EXPECT_FALSE(audio->IsPlaying(slow));
+    EXPECT_EQ(backend->LiveVoiceCount(), 0u);
+}
+
 TEST_F(AudioSystemTest, APitchedClipIsPreparedOnce) {
     auto clip = Clip("step");
     audio->PlayOneShot(clip, 1.0f, 1.5f);

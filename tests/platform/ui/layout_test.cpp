@@ -89,6 +89,26 @@ TEST_F(Layouts, IgnoredAndInactiveChildrenTakeNoPlace) {
     EXPECT_EQ(Placed(a), (Rect{0, 0, 400, 40}));
 }
 
+// A group's size comes from the groups inside it, so they are measured
+// first however deep they sit; a disabled element asks for nothing.
+TEST_F(Layouts, NestedGroupsAreMeasuredInnermostFirst) {
+    auto* column = panel->GetEntity().AddComponent<ui::VerticalLayoutGroup>();
+    column->SetChildForceExpandHeight(false);
+    ui::RectTransform* row = Child("Row", {0, 0});
+    row->GetEntity().AddComponent<ui::HorizontalLayoutGroup>()->SetChildForceExpandHeight(false);
+    for (const float height : {30.0f, 70.0f, 200.0f}) {
+        ui::RectTransform* cell = MakeRect(&row->GetEntity(), "Cell", {0, 0}, {0, 0});
+        auto* le = cell->GetEntity().AddComponent<ui::LayoutElement>();
+        le->SetPreferredHeight(height);
+        le->SetEnabled(height < 100.0f);
+    }
+    ui::RectTransform* footer = Child("Footer", {0, 0}, 20);
+    Rebuild();
+    EXPECT_EQ(Placed(row), (Rect{0, 0, 400, 70}));
+    EXPECT_EQ(Placed(footer), (Rect{0, 70, 400, 20}));
+    EXPECT_FLOAT_EQ(column->PreferredHeight(), 90.0f);
+}
+
 TEST_F(Layouts, GridFillsRowsFromTheTopLeft) {
     auto* grid = panel->GetEntity().AddComponent<ui::GridLayoutGroup>();
     grid->SetCellSize({100, 50});
