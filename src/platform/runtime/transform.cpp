@@ -2,6 +2,7 @@
 
 #include "platform/runtime/entity.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,11 +12,33 @@ Transform* Transform::Parent() const {
     return p != nullptr ? &p->GetTransform() : nullptr;
 }
 
+namespace {
+
+// Change stamps for every transform of the process: newer is larger.
+std::uint64_t gLastChangeStamp = 0;
+
+}  // namespace
+
+std::uint64_t Transform::ChangeCount() const {
+    std::uint64_t newest = _changeStamp;
+    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) {
+        newest = std::max(newest, p->_changeStamp);
+    }
+    return newest;
+}
+
 void Transform::MarkDirty() {
+    _changeStamp = ++gLastChangeStamp;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (_dirty) {
+        return;  // everything below is dirty already
+    }
     _dirty = true;
-    ++_changeCount;
     for (std::size_t i = 0; i < _owner->ChildCount(); ++i) {
-        _owner->GetChild(i)->GetTransform().MarkDirty();
+        _owner->GetChild(i)->GetTransform().MarkWorldDirty();
     }
 }
 

@@ -48,14 +48,19 @@ public:
     Entity& GetEntity() const { return *_owner; }
     Transform* Parent() const;
 
-    // Bumped on every change of this transform or an ancestor, so systems
-    // that mirror positions (physics bodies) can tell when to re-sync.
-    std::uint64_t ChangeCount() const { return _changeCount; }
+    // Differs from every earlier value once this transform or an ancestor
+    // changed (or moved to another parent), so systems that mirror positions
+    // (physics bodies) can tell when to re-sync. Each change takes a stamp
+    // from one counter for the process and this reads the newest stamp up
+    // the parent chain: a move costs no walk over the children.
+    std::uint64_t ChangeCount() const;
 
-    // Called by Entity when the parent changes or an ancestor moved.
+    // Called by Entity when the parent changes.
     void MarkDirty();
 
 private:
+    void MarkWorldDirty();
+
     Entity* _owner;
     Vec3 _localPosition{};
     Vec3 _localEuler{};
@@ -63,9 +68,11 @@ private:
     mutable Affine _world{};
     // Rotation · scale of the local values, translation unused.
     mutable Affine _localLinear{};
+    // A dirty transform has only dirty ones below it (a clean one only clean
+    // ones above), so marking a move stops at the first dirty one.
     mutable bool _dirty = true;
     mutable bool _linearDirty = true;
-    std::uint64_t _changeCount = 0;
+    std::uint64_t _changeStamp = 0;
 };
 
 }  // namespace engine
