@@ -338,5 +338,5 @@ bool UnitBaseManager::AttackAnimationFinished() const {
         return true;
     }
     const float t = a->NormalizedTime();
-    return t - std::floor(t) > kAttackFinishedFraction;
+    return t - engine::math::Floor(t) > kAttackFinishedFraction;
 }
