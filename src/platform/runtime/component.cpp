@@ -39,6 +39,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdating(bool updating) {
+    GetWorld().SetUpdating(this, updating);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_entity->ActiveInHierarchy() || _destroyed) {
         // Routines never run on inactive entities; the routine is dropped.
