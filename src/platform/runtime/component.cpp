@@ -19,6 +19,7 @@ const Time& Component::GetTime() const {
     return _entity->GetWorld().GetTime();
 }
 
+// World::RunUpdates spells this test out in its loop; keep the two alike.
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _entity->ActiveInHierarchy() && !_entity->_deferHooks;
 }

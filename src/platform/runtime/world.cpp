@@ -402,7 +402,9 @@ void World::RunUpdates() {
             continue;
         }
         Component* c = _updateList[i];
-        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+        // IsActiveAndEnabled, spelt out so the loop makes no call for it.
+        if (c != nullptr && c->_started && c->_enabled && !c->_destroyed &&
+            c->_entity->_activeInHierarchy && !c->_entity->_deferHooks) {
             c->Update();
         }
     }
