@@ -603,15 +603,15 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             const Transform& t = r.entity->GetTransform();
             const std::uint64_t bodyChange = t.ChangeCount();
             const bool moved = bodyChange != r.syncedChange;
+            // A still body's pose is read from Box2D only if a collider needs it.
             b2Transform xf;
+            bool havePose = moved;
             if (moved) {
                 float angle = 0.0f;
                 PoseFor(t.WorldMatrix(), r, xf, angle);
                 r.syncedChange = bodyChange;
                 r.syncedPosition = xf.p;
                 r.syncedAngle = angle;
-            } else {
-                xf = r.body->GetTransform();
             }
             if (r.shapes.size() < r.colliders.size()) {
                 r.shapes.resize(r.colliders.size());
@@ -635,6 +635,10 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 // A collider on the body's own entity shares its transform.
                 const std::uint64_t change = own ? bodyChange : c->GetTransform().ChangeCount();
                 if (moved || change != c->_syncedChange) {
+                    if (!havePose) {
+                        xf = r.body->GetTransform();
+                        havePose = true;
+                    }
                     shapeChanged = ReshapeIfChanged(*c, xf, r.shapes[i]) || shapeChanged;
                     c->_syncedChange = change;
                     reshaped = true;
@@ -674,7 +678,8 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             r.syncedAngle = angle;
             r.syncedChange = t.ChangeCount();
             for (Collider2D* c : r.colliders) {
-                c->_syncedChange = c->GetTransform().ChangeCount();
+                c->_syncedChange =
+                    &c->GetEntity() == r.entity ? r.syncedChange : c->GetTransform().ChangeCount();
             }
         }
     }
