@@ -2,15 +2,9 @@
 
 #include "platform/runtime/entity.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
-
-Transform* Transform::Parent() const {
-    Entity* p = _owner->Parent();
-    return p != nullptr ? &p->GetTransform() : nullptr;
-}
 
 namespace {
 
@@ -18,14 +12,6 @@ namespace {
 std::uint64_t gLastChangeStamp = 0;
 
 }  // namespace
-
-std::uint64_t Transform::ChangeCount() const {
-    std::uint64_t newest = _changeStamp;
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) {
-        newest = std::max(newest, p->_changeStamp);
-    }
-    return newest;
-}
 
 void Transform::MarkDirty() {
     _changeStamp = ++gLastChangeStamp;

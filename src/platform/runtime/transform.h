@@ -46,22 +46,33 @@ public:
 
     const Affine& WorldMatrix() const;
     Entity& GetEntity() const { return *_owner; }
-    Transform* Parent() const;
+    Transform* Parent() const { return _parent; }
 
     // Differs from every earlier value once this transform or an ancestor
     // changed (or moved to another parent), so systems that mirror positions
     // (physics bodies) can tell when to re-sync. Each change takes a stamp
     // from one counter for the process and this reads the newest stamp up
     // the parent chain: a move costs no walk over the children.
-    std::uint64_t ChangeCount() const;
+    std::uint64_t ChangeCount() const {
+        std::uint64_t newest = _changeStamp;
+        for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
+            newest = newest > p->_changeStamp ? newest : p->_changeStamp;
+        }
+        return newest;
+    }
 
     // Called by Entity when the parent changes.
     void MarkDirty();
 
 private:
+    friend class Entity;
+    friend class World;
+
     void MarkWorldDirty();
 
     Entity* _owner;
+    // The parent entity's transform, kept by Entity and World with the parent.
+    Transform* _parent = nullptr;
     Vec3 _localPosition{};
     Vec3 _localEuler{};
     Vec3 _localScale{1.0f, 1.0f, 1.0f};

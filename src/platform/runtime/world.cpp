@@ -33,6 +33,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     auto owned = std::make_unique<Entity>(*this, std::move(name));
     Entity* e = owned.get();
     e->_parent = parent;
+    e->_transform._parent = parent != nullptr ? &parent->_transform : nullptr;
     e->_activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(owned));
