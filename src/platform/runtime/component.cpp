@@ -41,7 +41,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::SetUpdating(bool updating) {
-    GetWorld().SetUpdating(this, updating);
+    if (_updateIndex >= 0) {  // else not in the update list (yet)
+        GetWorld().SetUpdating(this, updating);
+    }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
