@@ -7,6 +7,7 @@ void Health::ReadFields(engine::FieldReader& fields) {
 }
 
 void Health::TakeDamage(float healthDamageAmount) {
+    _healthBeforeHit = _currentHealth;
     _currentHealth -= healthDamageAmount;
     OnHealthChanged.Raise(_currentHealth);
     if (!(_currentHealth > 0.0f)) {

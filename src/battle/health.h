@@ -20,7 +20,11 @@ public:
 
     float CurrentHealth() const { return _currentHealth; }
     void SetCurrentHealth(float value) { _currentHealth = value; }
+    // What the latest hit started from, so a listener can tell a hurt from
+    // a heal whatever was set directly before it.
+    float HealthBeforeHit() const { return _healthBeforeHit; }
 
 private:
     float _currentHealth = 0.0f;
+    float _healthBeforeHit = 0.0f;
 };

@@ -14,15 +14,17 @@ void HitFlash::Awake() {
     _renderer = GetComponent<engine::SpriteRenderer>();
     if (auto* health = GetComponent<::Health>()) {
         _health = health;
-        _lastHealth = health->CurrentHealth();
         _healthChanged =
             health->OnHealthChanged.Subscribe([this](float value) { HealthChanged(value); });
     }
+    SetUpdating(false);  // nothing to fade until the first hit
 }
 
 void HitFlash::HealthChanged(float health) {
-    const bool hurt = health < _lastHealth;
-    _lastHealth = health;
+    // Against the value the hit started from: health set directly (a
+    // spawn's level, an upgrade) is no hit.
+    const ::Health* h = _health.Get();
+    const bool hurt = h != nullptr && health < h->HealthBeforeHit();
     if (health <= 0.0f) {
         Restore();
     } else if (hurt) {
@@ -40,14 +42,12 @@ void HitFlash::Flash() {
     }
     _left = Duration;
     renderer->SetColor(FlashColor.WithAlpha(renderer->GetColor().a));
+    SetUpdating(true);
 }
 
 void HitFlash::Update() {
-    // Health set directly (a spawn's level, an upgrade) is no hit: follow it.
-    if (const ::Health* health = _health.Get()) {
-        _lastHealth = health->CurrentHealth();
-    }
     if (!Flashing()) {
+        SetUpdating(false);
         return;
     }
     engine::SpriteRenderer* renderer = _renderer.Get();
@@ -71,6 +71,7 @@ void HitFlash::Restore() {
         return;
     }
     _left = 0.0f;
+    SetUpdating(false);
     if (engine::SpriteRenderer* renderer = _renderer.Get()) {
         renderer->SetColor(_baseColor.WithAlpha(renderer->GetColor().a));
     }

@@ -2,7 +2,8 @@
 // a glance. Listens to the Health on its entity; the tint fades back to the
 // sprite's own colour over the flash time (scaled time, so a paused battle
 // holds it). A lethal hit does not flash: the corpse keeps its own colour.
-// Presentation only: it never touches health, physics or randomness.
+// Presentation only: it never touches health, physics or randomness. Its
+// Update sleeps between flashes, so a unit that is not hurt costs nothing.
 #pragma once
 
 #include "platform/core/event.h"
@@ -39,6 +40,5 @@ private:
     engine::Ref<::Health> _health;
     engine::Subscription _healthChanged;
     engine::Color _baseColor = engine::Color::White();
-    float _lastHealth = 0.0f;
     float _left = 0.0f;
 };

@@ -291,8 +291,10 @@ void UnitBaseManager::UpdateMovingState() {
 
 void UnitBaseManager::UpdateAttackingState() {
     // Only a finished swing can end the attack, so the ray is cast only then.
-    Range* r = range.Get();
-    if (AttackAnimationFinished() && (r == nullptr || !r->TargetVisible())) {
+    if (!AttackAnimationFinished()) {
+        return;
+    }
+    if (Range* r = range.Get(); r == nullptr || !r->TargetVisible()) {
         ChangeState(moveState);
     }
 }
@@ -338,5 +340,5 @@ bool UnitBaseManager::AttackAnimationFinished() const {
         return true;
     }
     const float t = a->NormalizedTime();
-    return t - std::floor(t) > kAttackFinishedFraction;
+    return t - engine::math::Floor(t) > kAttackFinishedFraction;
 }

@@ -56,6 +56,20 @@ TEST_F(UnitPresentationTest, HealingAndTheKillingBlowDoNotFlash) {
     EXPECT_EQ(ColorOf(unit).g, 1.0f);
 }
 
+TEST_F(UnitPresentationTest, AHitRightAfterHealthWasSetFlashesAndTheSetAloneDoesNot) {
+    UnitBaseManager* unit = Hurtable();
+    unit->Health()->SetCurrentHealth(40);
+    Step();
+    EXPECT_FALSE(FlashOf(unit)->Flashing()) << "a lower health set directly is no hit";
+    unit->Health()->SetCurrentHealth(400);
+    unit->Health()->TakeDamage(10);
+    EXPECT_TRUE(FlashOf(unit)->Flashing()) << "the hit counts from the health just set";
+    RunSeconds(FlashOf(unit)->Duration + 0.05);
+    EXPECT_EQ(ColorOf(unit), engine::Color::White());
+    unit->Health()->TakeDamage(10);
+    EXPECT_TRUE(FlashOf(unit)->Flashing()) << "a second flash after the first faded";
+}
+
 TEST_F(UnitPresentationTest, EveryUnitHasItsDrawingsAndKeepsItsAttackMoments) {
     namespace fs = std::filesystem;
     int units = 0;

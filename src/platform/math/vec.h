@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -150,6 +151,20 @@ constexpr float Clamp01(float v) {
 }
 constexpr float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
+}
+// std::floor without the library call it costs where the build targets
+// plain x86-64: the same result for every value, signed zeros included.
+inline float Floor(float v) {
+    if (!(std::fabs(v) < 8388608.0f)) {
+        return v;  // whole already, or not a number
+    }
+    const float t = static_cast<float>(static_cast<std::int32_t>(v));
+    return std::copysign(t > v ? t - 1.0f : t, v);
+}
+// std::floor of v as an integer, for |v| < 2^63.
+inline std::int64_t FloorToInt64(double v) {
+    const auto t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
 }
 inline bool Approximately(float a, float b) {
     return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);

@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -117,6 +118,24 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& LiveWorlds() {
 }  // namespace
 
 struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilter {
+    struct PoseMemo {
+        float linear[4] = {};
+        float angle = 0.0f;
+        bool mirrored = false;
+        b2Rot q;
+        float qAngle = 0.0f;
+        bool valid = false;
+    };
+    struct ShapeMemo {
+        float key[8] = {};  // collider's rotation and scale, box size, body rotation
+        float hx = 0.0f;
+        float hy = 0.0f;
+        float angle = 0.0f;
+        bool extentsValid = false;
+        float centre[2] = {};  // box centre in the body's frame
+        b2PolygonShape box;
+        bool boxValid = false;
+    };
     struct BodyRecord {
         b2Body* body = nullptr;
         // Whose transform the body mirrors; alive while the record is.
@@ -129,6 +148,10 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         b2Vec2 syncedPosition{0.0f, 0.0f};
         float syncedAngle = 0.0f;
         bool mirrored = false;
+        // SyncIn's memos (see PoseFor, ReshapeIfChanged): pure functions of
+        // the values they keep, so they can never answer wrongly.
+        PoseMemo pose;
+        std::vector<ShapeMemo> shapes;
     };
 
     enum class EventKind : std::uint8_t { Enter, Exit };
@@ -165,6 +188,9 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     std::array<std::unique_ptr<b2DynamicTree>, LayerCollisionMatrix::kLayerCount> layerTrees;
     std::uint64_t edits = 1;
     std::uint64_t mirroredEdits = 0;
+    // Entity::LayerEdits() at the last SyncIn.
+    std::uint64_t seenLayerEdits = 0;
+    bool layerOutOfRange = false;
 
     // Where a layer's shapes pile up, its tree makes every ray walk the pile;
     // rays along x then go through a sorted index of the layer (same answers,
@@ -523,41 +549,138 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
 
     // --- transforms ----------------------------------------------------
 
+    // Same bits: a memo may only answer for exactly the values it was made
+    // from (atan2 tells signed zeros apart).
+    static bool SameBits(const float* a, const float* b, std::size_t n) {
+        return std::memcmp(a, b, n * sizeof(float)) == 0;
+    }
+
+    // The pose of a body at m, and the rotation Box2D derives from it,
+    // remembered while the transform's rotation and scale stay the same
+    // (a walk changes only the position): same bits in, same bits out.
+    static void PoseFor(const Affine& m, BodyRecord& r, b2Transform& xf, float& angle) {
+        const float linear[4] = {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1]};
+        PoseMemo& memo = r.pose;
+        if (!memo.valid || !SameBits(linear, memo.linear, 4)) {
+            const Pose pose = PoseOf(m);
+            std::memcpy(memo.linear, linear, sizeof linear);
+            memo.angle = pose.angle;
+            memo.mirrored = pose.mirrored;
+            memo.q.Set(pose.angle);
+            memo.qAngle = memo.q.GetAngle();
+            memo.valid = true;
+        }
+        xf.p = {m.t.x, m.t.y};
+        xf.q = memo.q;
+        angle = memo.angle;
+        r.mirrored = memo.mirrored;
+    }
+
+    // ShapeFor, with its trigonometry and box remembered per collider slot
+    // by the exact values they come from. Returns whether the fixture's
+    // shape changed; when it did not, its mass need not be worked out again.
+    static bool ReshapeIfChanged(const Collider2D& c, const b2Transform& xf, ShapeMemo& memo) {
+        const ColliderBox box = c.LocalBox();
+        const Affine& m = c.GetTransform().WorldMatrix();
+        const Vec3 centre = m.TransformPoint({box.center.x, box.center.y, 0.0f});
+        const float key[8] = {m.m[0][0],  m.m[0][1],  m.m[1][0], m.m[1][1],
+                              box.size.x, box.size.y, xf.q.s,    xf.q.c};
+        if (!memo.extentsValid || !SameBits(key, memo.key, 8)) {
+            const float scaleX = std::hypot(m.m[0][0], m.m[1][0]);
+            const float scaleY = std::hypot(m.m[0][1], m.m[1][1]);
+            memo.hx = std::max(kMinHalfExtent, std::fabs(box.size.x) * 0.5f * scaleX);
+            memo.hy = std::max(kMinHalfExtent, std::fabs(box.size.y) * 0.5f * scaleY);
+            memo.angle = std::atan2(m.m[1][0], m.m[0][0]) - xf.q.GetAngle();
+            std::memcpy(memo.key, key, sizeof key);
+            memo.extentsValid = true;
+            memo.boxValid = false;
+        }
+        const b2Vec2 local = b2MulT(xf, b2Vec2(centre.x, centre.y));
+        const float at[2] = {local.x, local.y};
+        if (!memo.boxValid || !SameBits(at, memo.centre, 2)) {
+            memo.box.SetAsBox(memo.hx, memo.hy, local, memo.angle);
+            std::memcpy(memo.centre, at, sizeof at);
+            memo.boxValid = true;
+        }
+        auto* shape = static_cast<b2PolygonShape*>(FixtureOf(c._fixture)->GetShape());
+        const b2PolygonShape& want = memo.box;
+        if (shape->m_count == want.m_count && shape->m_radius == want.m_radius &&
+            std::memcmp(&shape->m_centroid, &want.m_centroid, sizeof want.m_centroid) == 0 &&
+            std::memcmp(shape->m_vertices, want.m_vertices,
+                        sizeof(b2Vec2) * static_cast<std::size_t>(want.m_count)) == 0 &&
+            std::memcmp(shape->m_normals, want.m_normals,
+                        sizeof(b2Vec2) * static_cast<std::size_t>(want.m_count)) == 0) {
+            return false;
+        }
+        shape->m_count = want.m_count;
+        shape->m_centroid = want.m_centroid;
+        std::copy_n(want.m_vertices, want.m_count, shape->m_vertices);
+        std::copy_n(want.m_normals, want.m_count, shape->m_normals);
+        return true;
+    }
+
     void SyncIn() {
         ++edits;
+        // Layers are looked at only after some entity's layer was set, or
+        // while one stands outside the range the filters can hold.
+        const std::uint64_t layerEdits = Entity::LayerEdits();
+        const bool checkLayers = layerEdits != seenLayerEdits || layerOutOfRange;
+        seenLayerEdits = layerEdits;
+        if (checkLayers) {
+            layerOutOfRange = false;
+        }
         for (BodyRecord& r : bodies) {
             if (r.body == nullptr) {
                 continue;
             }
             const Transform& t = r.entity->GetTransform();
-            const bool moved = t.ChangeCount() != r.syncedChange;
-            b2Transform xf = r.body->GetTransform();
+            const std::uint64_t bodyChange = t.ChangeCount();
+            const bool moved = bodyChange != r.syncedChange;
+            // A still body's pose is read from Box2D only if a collider needs it.
+            b2Transform xf;
+            bool havePose = moved;
             if (moved) {
-                const Pose pose = PoseOf(t.WorldMatrix());
-                xf.Set(pose.position, pose.angle);
-                r.syncedChange = t.ChangeCount();
-                r.syncedPosition = pose.position;
-                r.syncedAngle = pose.angle;
-                r.mirrored = pose.mirrored;
+                float angle = 0.0f;
+                PoseFor(t.WorldMatrix(), r, xf, angle);
+                r.syncedChange = bodyChange;
+                r.syncedPosition = xf.p;
+                r.syncedAngle = angle;
             }
+            if (r.shapes.size() < r.colliders.size()) {
+                r.shapes.resize(r.colliders.size());
+            }
+            // Every collider looked at again refreshes the body in Box2D, as
+            // before; only a shape that really changed costs a new mass.
             bool reshaped = false;
-            for (Collider2D* c : r.colliders) {
-                const int layer = c->GetEntity().Layer();
-                if (layer != c->_layer) {
-                    c->_layer = std::clamp(layer, 0, LayerCollisionMatrix::kLayerCount - 1);
-                    FixtureOf(c->_fixture)->Refilter();
+            bool shapeChanged = false;
+            for (std::size_t i = 0; i < r.colliders.size(); ++i) {
+                Collider2D* c = r.colliders[i];
+                const bool own = &c->GetEntity() == r.entity;
+                if (checkLayers) {
+                    const int layer = c->GetEntity().Layer();
+                    const int clamped = std::clamp(layer, 0, LayerCollisionMatrix::kLayerCount - 1);
+                    layerOutOfRange = layerOutOfRange || layer != clamped;
+                    if (layer != c->_layer) {
+                        c->_layer = clamped;
+                        FixtureOf(c->_fixture)->Refilter();
+                    }
                 }
-                const std::uint64_t change = c->GetTransform().ChangeCount();
+                // A collider on the body's own entity shares its transform.
+                const std::uint64_t change = own ? bodyChange : c->GetTransform().ChangeCount();
                 if (moved || change != c->_syncedChange) {
-                    Reshape(*c, xf);
+                    if (!havePose) {
+                        xf = r.body->GetTransform();
+                        havePose = true;
+                    }
+                    shapeChanged = ReshapeIfChanged(*c, xf, r.shapes[i]) || shapeChanged;
                     c->_syncedChange = change;
                     reshaped = true;
                 }
             }
             if (moved || reshaped) {
                 // Also refreshes the broad-phase boxes of reshaped fixtures.
-                r.body->SetTransform(xf.p, xf.q.GetAngle());
-                if (reshaped && r.rigidbody != nullptr) {
+                r.body->SetTransform(xf.p, moved ? r.pose.qAngle : xf.q.GetAngle());
+                if (shapeChanged && r.rigidbody != nullptr) {
                     r.rigidbody->ApplyMass();
                 }
             }
@@ -588,7 +711,8 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             r.syncedAngle = angle;
             r.syncedChange = t.ChangeCount();
             for (Collider2D* c : r.colliders) {
-                c->_syncedChange = c->GetTransform().ChangeCount();
+                c->_syncedChange =
+                    &c->GetEntity() == r.entity ? r.syncedChange : c->GetTransform().ChangeCount();
             }
         }
     }

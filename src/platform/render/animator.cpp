@@ -136,6 +136,7 @@ void Animator::ReadFields(FieldReader& fields) {
             }
         }
         _clips.push_back(std::move(clip));
+        BindEvents(_clips.size() - 1);
     }
     if (!_defaultState.empty() && FindClip(_defaultState) == nullptr) {
         fields.Error("defaultState", "no state named \"" + _defaultState + "\"");
@@ -157,13 +158,18 @@ void Animator::Update() {
 }
 
 void Animator::AddClip(AnimationClip clip) {
-    for (AnimationClip& existing : _clips) {
-        if (existing.name == clip.name) {
-            existing = std::move(clip);
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        if (_clips[i].name == clip.name) {
+            _clips[i] = std::move(clip);
+            BindEvents(i);
+            if (static_cast<int>(i) == _current) {
+                TakeCurrentFigures();
+            }
             return;
         }
     }
     _clips.push_back(std::move(clip));
+    BindEvents(_clips.size() - 1);
     if (_current < 0) {
         Play(_clips.back().name);
     }
@@ -182,6 +188,7 @@ bool Animator::Play(std::string_view stateName) {
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].name == stateName) {
             _current = static_cast<int>(i);
+            TakeCurrentFigures();
             _time = 0.0;
             _lastStep = -1;
             ++_plays;
@@ -196,15 +203,6 @@ bool Animator::Play(std::string_view stateName) {
 const std::string& Animator::CurrentStateName() const {
     static const std::string none;
     return _current >= 0 ? _clips[static_cast<std::size_t>(_current)].name : none;
-}
-
-float Animator::CurrentStateLength() const {
-    return _current >= 0 ? _clips[static_cast<std::size_t>(_current)].Length() : 0.0f;
-}
-
-float Animator::NormalizedTime() const {
-    const float length = CurrentStateLength();
-    return length > 0.0f ? static_cast<float>(_time / static_cast<double>(length)) : 0.0f;
 }
 
 int Animator::CurrentFrame() const {
@@ -225,18 +223,14 @@ Subscription Animator::RegisterEvent(const std::string& name, std::function<void
 }
 
 void Animator::Advance(float seconds) {
-    if (_current < 0) {
-        return;
-    }
-    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
-    const auto count = static_cast<std::int64_t>(clip.frames.size());
-    if (count == 0 || clip.frameRate <= 0.0f) {
+    const std::int64_t count = _frameCount;
+    if (_current < 0 || count == 0 || _frameRate <= 0.0f) {
         return;
     }
     _time += static_cast<double>(seconds) * static_cast<double>(_speed);
-    auto step = static_cast<std::int64_t>(
-        std::floor(_time * static_cast<double>(clip.frameRate) + kFrameEpsilon));
-    if (!clip.loop) {
+    std::int64_t step = math::FloorToInt64(_time * static_cast<double>(_frameRate) + kFrameEpsilon);
+    const bool loop = _loop;
+    if (!loop) {
         step = std::min(step, count - 1);
     }
     if (step <= _lastStep) {
@@ -245,8 +239,11 @@ void Animator::Advance(float seconds) {
     std::int64_t from = _lastStep + 1;
     from = std::max(from, step - kMaxPassesPerStep * count + 1);
     _lastStep = step;
-    ShowFrame(static_cast<int>(clip.loop ? step % count : step));
+    ShowFrame(static_cast<int>(loop ? step % count : step));
 
+    if (!_hasEvents) {
+        return;
+    }
     // Events run game code, which may Play another state: stop at once then.
     const std::uint64_t play = _plays;
     for (std::int64_t s = from; s <= step && play == _plays; ++s) {
@@ -267,24 +264,42 @@ void Animator::ShowFrame(int frame) {
     }
 }
 
+void Animator::TakeCurrentFigures() {
+    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+    _frameCount = static_cast<std::int64_t>(clip.frames.size());
+    _frameRate = clip.frameRate;
+    _length = clip.Length();
+    _loop = clip.loop;
+    _hasEvents = !clip.events.empty();
+}
+
+void Animator::BindEvents(std::size_t clip) {
+    _clipEvents.resize(_clips.size());
+    std::vector<Event<>*>& bound = _clipEvents[clip];
+    bound.clear();
+    for (const AnimationEvent& e : _clips[clip].events) {
+        bound.push_back(&_events[e.function]);
+    }
+}
+
 void Animator::FireEvents(int frame, std::uint64_t play) {
     // The clip is looked up afresh after each call: an operation may add
     // states, which moves the list.
     for (std::size_t i = 0; play == _plays; ++i) {
-        const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+        const auto current = static_cast<std::size_t>(_current);
+        const AnimationClip& clip = _clips[current];
         if (i >= clip.events.size()) {
             return;
         }
         if (clip.events[i].frame != frame) {
             continue;
         }
-        const std::string function = clip.events[i].function;
-        auto it = _events.find(function);
-        if (it != _events.end() && it->second.ListenerCount() > 0) {
-            it->second.Raise();
-        } else if (_warnedEvents.insert(function).second) {
+        Event<>& event = *_clipEvents[current][i];
+        if (event.ListenerCount() > 0) {
+            event.Raise();
+        } else if (_warnedEvents.insert(clip.events[i].function).second) {
             Log().warn("Animator on {}: state \"{}\" calls \"{}\", which nothing registered",
-                       GetEntity().Name(), clip.name, function);
+                       GetEntity().Name(), clip.name, clip.events[i].function);
         }
     }
 }

@@ -63,8 +63,11 @@ public:
     void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
 
     // Seconds of one pass of the current state at speed 1; 0 when none.
-    float CurrentStateLength() const;
-    float NormalizedTime() const;
+    float CurrentStateLength() const { return _current >= 0 ? _length : 0.0f; }
+    float NormalizedTime() const {
+        const float length = CurrentStateLength();
+        return length > 0.0f ? static_cast<float>(_time / static_cast<double>(length)) : 0.0f;
+    }
     // Index of the frame shown; -1 when nothing plays.
     int CurrentFrame() const;
 
@@ -78,8 +81,16 @@ public:
 private:
     void ShowFrame(int frame);
     void FireEvents(int frame, std::uint64_t play);
+    // The registration list each of a clip's events calls, found once.
+    void BindEvents(std::size_t clip);
+    // Copies the playing clip's figures into the animator.
+    void TakeCurrentFigures();
 
     std::vector<AnimationClip> _clips;
+    // Parallel to _clips: per event, the map entry of its operation (map
+    // nodes stay put; an entry is made on first use, empty until someone
+    // registers), so a frame with an event costs no name look-up.
+    std::vector<std::vector<Event<>*>> _clipEvents;
     std::string _defaultState;
     bool _useUnscaledTime = false;
     float _speed = 1.0f;
@@ -87,6 +98,13 @@ private:
     Ref<SpriteRenderer> _renderer;
 
     int _current = -1;
+    // The playing clip's figures, so that a frame which enters no new
+    // animation frame reads nothing but the animator itself.
+    std::int64_t _frameCount = 0;
+    float _frameRate = 0.0f;
+    float _length = 0.0f;
+    bool _loop = true;
+    bool _hasEvents = false;
     double _time = 0.0;           // seconds into the state, unwrapped
     std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
     std::uint64_t _plays = 0;     // bumped by Play, so events can tell a restart

@@ -19,6 +19,7 @@ const Time& Component::GetTime() const {
     return _entity->GetWorld().GetTime();
 }
 
+// World::RunUpdates spells this test out in its loop; keep the two alike.
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _entity->ActiveInHierarchy() && !_entity->_deferHooks;
 }
@@ -36,6 +37,12 @@ void Component::SetEnabled(bool enabled) {
     } else if (_enabledState) {
         _enabledState = false;
         OnDisable();
+    }
+}
+
+void Component::SetUpdating(bool updating) {
+    if (_updateIndex >= 0) {  // else not in the update list (yet)
+        GetWorld().SetUpdating(this, updating);
     }
 }
 

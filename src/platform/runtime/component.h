@@ -40,6 +40,10 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsBeingDestroyed() const { return _destroyRequested; }
+    // A component with an Update that has nothing to do for a while can
+    // sleep through it (false) and wake again (true); it keeps its place
+    // in the update order. Awake by default; no effect without an Update.
+    void SetUpdating(bool updating);
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -53,6 +53,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
 
     std::unique_ptr<Entity> self = _world->Detach(this);
     _parent = parent;
+    _transform._parent = parent != nullptr ? &parent->_transform : nullptr;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
     } else {

@@ -7,6 +7,7 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,13 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     // Layer index 0..31; names come from the world's layer table.
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        ++_layerEdits;
+    }
+    // Grows with every SetLayer of any entity, so systems that mirror layers
+    // (physics filters) need to look at them only after one.
+    static std::uint64_t LayerEdits() { return _layerEdits; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -174,6 +181,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    inline static std::uint64_t _layerEdits = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _deferHooks = false;  // built inside Instantiate or a scene build; hooks run at its end

@@ -6,8 +6,23 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
+
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+// The process-wide table, slot 0 unused so that a zeroed Ref is empty.
+// Constant-initialised, so it is there before any object can be made.
+// Kept in the header so that resolving a Ref inlines into hot loops.
+inline std::vector<ObjectSlot> gObjectSlots;
+inline std::vector<std::uint32_t> gFreeObjectSlots;
+}  // namespace detail
 
 class Object {
 public:
@@ -20,7 +35,13 @@ public:
     std::uint32_t Generation() const { return _generation; }
 
     // Finds the live object in a slot, or nullptr when it has gone.
-    static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    static Object* Resolve(std::uint32_t slot, std::uint32_t generation) {
+        if (slot >= detail::gObjectSlots.size()) {
+            return nullptr;
+        }
+        const detail::ObjectSlot& e = detail::gObjectSlots[slot];
+        return e.generation == generation ? e.object : nullptr;
+    }
 
 private:
     std::uint32_t _slot;

@@ -6,16 +6,25 @@
 
 namespace engine {
 
-Transform* Transform::Parent() const {
-    Entity* p = _owner->Parent();
-    return p != nullptr ? &p->GetTransform() : nullptr;
-}
+namespace {
+
+// Change stamps for every transform of the process: newer is larger.
+std::uint64_t gLastChangeStamp = 0;
+
+}  // namespace
 
 void Transform::MarkDirty() {
+    _changeStamp = ++gLastChangeStamp;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (_dirty) {
+        return;  // everything below is dirty already
+    }
     _dirty = true;
-    ++_changeCount;
     for (std::size_t i = 0; i < _owner->ChildCount(); ++i) {
-        _owner->GetChild(i)->GetTransform().MarkDirty();
+        _owner->GetChild(i)->GetTransform().MarkWorldDirty();
     }
 }
 

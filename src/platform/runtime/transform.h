@@ -46,26 +46,44 @@ public:
 
     const Affine& WorldMatrix() const;
     Entity& GetEntity() const { return *_owner; }
-    Transform* Parent() const;
+    Transform* Parent() const { return _parent; }
 
-    // Bumped on every change of this transform or an ancestor, so systems
-    // that mirror positions (physics bodies) can tell when to re-sync.
-    std::uint64_t ChangeCount() const { return _changeCount; }
+    // Differs from every earlier value once this transform or an ancestor
+    // changed (or moved to another parent), so systems that mirror positions
+    // (physics bodies) can tell when to re-sync. Each change takes a stamp
+    // from one counter for the process and this reads the newest stamp up
+    // the parent chain: a move costs no walk over the children.
+    std::uint64_t ChangeCount() const {
+        std::uint64_t newest = _changeStamp;
+        for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
+            newest = newest > p->_changeStamp ? newest : p->_changeStamp;
+        }
+        return newest;
+    }
 
-    // Called by Entity when the parent changes or an ancestor moved.
+    // Called by Entity when the parent changes.
     void MarkDirty();
 
 private:
+    friend class Entity;
+    friend class World;
+
+    void MarkWorldDirty();
+
     Entity* _owner;
+    // The parent entity's transform, kept by Entity and World with the parent.
+    Transform* _parent = nullptr;
     Vec3 _localPosition{};
     Vec3 _localEuler{};
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
     mutable Affine _world{};
     // Rotation · scale of the local values, translation unused.
     mutable Affine _localLinear{};
+    // A dirty transform has only dirty ones below it (a clean one only clean
+    // ones above), so marking a move stops at the first dirty one.
     mutable bool _dirty = true;
     mutable bool _linearDirty = true;
-    std::uint64_t _changeCount = 0;
+    std::uint64_t _changeStamp = 0;
 };
 
 }  // namespace engine

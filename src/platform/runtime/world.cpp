@@ -33,6 +33,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     auto owned = std::make_unique<Entity>(*this, std::move(name));
     Entity* e = owned.get();
     e->_parent = parent;
+    e->_transform._parent = parent != nullptr ? &parent->_transform : nullptr;
     e->_activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(owned));
@@ -130,6 +131,7 @@ void World::RegisterComponent(Component* c) {
     if ((c->_hooks & Component::kHasUpdate) != 0) {
         c->_updateIndex = static_cast<std::int32_t>(_updateList.size());
         _updateList.push_back(c);
+        _updateAwake.push_back(1);
     }
     if ((c->_hooks & Component::kHasFixedUpdate) != 0) {
         c->_fixedIndex = static_cast<std::int32_t>(_fixedList.size());
@@ -149,6 +151,12 @@ void World::UnregisterComponent(Component* c) {
         _fixedList[static_cast<std::size_t>(c->_fixedIndex)] = nullptr;
         c->_fixedIndex = -1;
         _updateListsDirty = true;
+    }
+}
+
+void World::SetUpdating(Component* c, bool updating) {
+    if (c->_updateIndex >= 0) {
+        _updateAwake[static_cast<std::size_t>(c->_updateIndex)] = updating ? 1 : 0;
     }
 }
 
@@ -320,7 +328,16 @@ void World::CompactUpdateLists() {
         }
         list.resize(out);
     };
-    compact(_updateList, &Component::_updateIndex);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < _updateList.size(); ++i) {
+        if (Component* c = _updateList[i]) {
+            c->_updateIndex = static_cast<std::int32_t>(out);
+            _updateAwake[out] = _updateAwake[i];
+            _updateList[out++] = c;
+        }
+    }
+    _updateList.resize(out);
+    _updateAwake.resize(out);
     compact(_fixedList, &Component::_fixedIndex);
     _updateListsDirty = false;
 }
@@ -382,8 +399,13 @@ void World::RunFixedUpdates() {
 void World::RunUpdates() {
     const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (_updateAwake[i] == 0) {
+            continue;
+        }
         Component* c = _updateList[i];
-        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) {
+        // IsActiveAndEnabled, spelt out so the loop makes no call for it.
+        if (c != nullptr && c->_started && c->_enabled && !c->_destroyed &&
+            c->_entity->_activeInHierarchy && !c->_entity->_deferHooks) {
             c->Update();
         }
     }

@@ -153,6 +153,7 @@ private:
     void RunActivationHooks(Entity* e);
     void OnBecameInactive(Entity* e);
     void ActivateComponent(Component* c);
+    void SetUpdating(Component* c, bool updating);
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
     void RunStarts();
@@ -175,6 +176,9 @@ private:
     std::vector<std::unique_ptr<Entity>> _roots;
     std::size_t _entityCount = 0;
     std::vector<Component*> _updateList;
+    // Parallel to _updateList: 0 while its component sleeps (SetUpdating),
+    // so a sleeping one costs the loop no visit to the component.
+    std::vector<std::uint8_t> _updateAwake;
     std::vector<Component*> _fixedList;
     bool _updateListsDirty = false;
     std::vector<Ref<Component>> _startQueue;

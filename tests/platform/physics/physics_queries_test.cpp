@@ -160,6 +160,52 @@ TEST_F(PhysicsQueries, YTurnedEntityMirrorsTheColliderOffset) {
     EXPECT_NEAR(box->GetTransform().EulerAngles().z, 0.0f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, TurningBackAndForthPutsTheOffsetColliderWhereTheTurnSays) {
+    // A walking unit keeps its turn for many steps and then turns again: the
+    // collider must follow every turn, also back to one it had before.
+    auto* box = Box("Unit", {0, 0}, {1, 1}, 0, false, RigidbodyType2D::Dynamic);
+    box->SetOffset({1.0f, 0.5f});
+    float x = 0.0f;
+    for (const float turn : {0.0f, 180.0f, 180.0f, 0.0f, 180.0f, 0.0f}) {
+        box->GetTransform().SetEulerAngles({0, turn, 0});
+        x += 0.25f;
+        box->GetTransform().SetPosition({x, 0, 0});
+        StepPhysics();
+        const float front = turn == 0.0f ? 1.0f : -1.0f;
+        const float centre = box->GetComponent<engine::Rigidbody2D>()->Position().x + front;
+        EXPECT_EQ(Physics2D::OverlapPoint(World(), {centre, 0.5f}), box) << "turn " << turn;
+        EXPECT_EQ(Physics2D::OverlapPoint(World(), {centre - 2.0f * front, 0.5f}), nullptr)
+            << "turn " << turn;
+    }
+}
+
+TEST_F(PhysicsQueries, AChildColliderMovedUnderAStillBodyIsMovedInIt) {
+    engine::Entity* unit = World().CreateEntity("Unit");
+    unit->AddComponent<engine::Rigidbody2D>();
+    auto* hitbox = Box("Hitbox", {0.0f, 0.0f}, {1, 1}, 0, false, std::nullopt, unit);
+    StepPhysics();
+    for (const float at : {3.0f, -2.0f, 3.0f}) {
+        hitbox->GetTransform().SetLocalPosition({at, 0.0f, 0.0f});
+        StepPhysics();
+        EXPECT_EQ(Physics2D::OverlapPoint(World(), {at, 0.0f}), hitbox) << at;
+        EXPECT_EQ(Physics2D::OverlapPoint(World(), {0.0f, 0.0f}), nullptr) << at;
+    }
+}
+
+TEST_F(PhysicsQueries, ALayerSetLongAfterTheStartFiltersRaysFromTheNextStep) {
+    auto* box = Box("Deserter", {3, 0}, {1, 1}, 1);
+    StepPhysics(5);
+    const auto enemies = World().GetMask({"Enemy"});
+    EXPECT_FALSE(Physics2D::Raycast(World(), {0, 0}, {1, 0}, 10.0f, enemies));
+    box->GetEntity().SetLayer(2);
+    StepPhysics();
+    EXPECT_TRUE(Physics2D::Raycast(World(), {0, 0}, {1, 0}, 10.0f, enemies));
+    StepPhysics(5);
+    box->GetEntity().SetLayer(1);
+    StepPhysics();
+    EXPECT_FALSE(Physics2D::Raycast(World(), {0, 0}, {1, 0}, 10.0f, enemies));
+}
+
 TEST_F(PhysicsQueries, MovedTransformMovesItsBodyBeforeTheNextStep) {
     for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
         auto* box = Box("Mover", {0, 0}, {1, 1}, 0, false, type);

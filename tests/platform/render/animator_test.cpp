@@ -212,6 +212,45 @@ TEST_F(AnimatorTest, UnknownStateChangesNothing) {
     EXPECT_TRUE(capture.Contains("Fly"));
 }
 
+TEST_F(AnimatorTest, ReplacingThePlayingStateTakesItsRateLengthAndEventsAtOnce) {
+    AnimationClip slow = Clip("Attack", true);
+    slow.events = {{3, "Old"}};
+    animator->AddClip(slow);
+    std::vector<std::string> log;
+    auto old = animator->RegisterEvent("Old", [&] { log.push_back("Old"); });
+    auto hit = animator->RegisterEvent("Hit", [&] { log.push_back("Hit"); });
+    animator->Advance(0.05f);
+    EXPECT_FLOAT_EQ(animator->CurrentStateLength(), 0.4f);
+
+    // Same name, twice the rate, two frames only, another event.
+    AnimationClip fast = Clip("Attack", false);
+    fast.frames.resize(2);
+    fast.frameRate = 20.0f;
+    fast.events = {{1, "Hit"}};
+    animator->AddClip(fast);
+    EXPECT_FLOAT_EQ(animator->CurrentStateLength(), 0.1f);
+    animator->Advance(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Hit"}));
+    EXPECT_EQ(Shown(), 1) << "the non-looping replacement holds its last frame";
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 5.5f);
+}
+
+TEST_F(AnimatorTest, AnEventThatAddsStatesLetsTheRestOfItsFrameFire) {
+    AnimationClip attack = Clip("Attack", true);
+    attack.events = {{1, "Grow"}, {1, "Hit"}, {2, "Hit"}};
+    animator->AddClip(attack);
+    std::vector<std::string> log;
+    auto grow = animator->RegisterEvent("Grow", [&] {
+        log.push_back("Grow");
+        for (int i = 0; i < 16; ++i) {  // enough to move the list of states
+            animator->AddClip(Clip(("Extra" + std::to_string(i)).c_str(), true));
+        }
+    });
+    auto hit = animator->RegisterEvent("Hit", [&] { log.push_back("Hit"); });
+    animator->Advance(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Grow", "Hit", "Hit"}));
+    EXPECT_EQ(animator->CurrentStateName(), "Attack");
+}
 class AnimatorTemplate : public AnimatorTest {
 protected:
     AnimatorTemplate() { engine::RegisterRenderComponents(registry); }

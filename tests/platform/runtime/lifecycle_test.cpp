@@ -197,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(
                                      "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& info) { return info.param.name; });
 
+TEST_F(LifecycleTest, ASleepingUpdateIsSkippedAndWakesInItsOwnPlace) {
+    Entity* a = World().CreateEntity("A");
+    Entity* b = World().CreateEntity("B");
+    Entity* c = World().CreateEntity("C");
+    a->AddComponent<Recorder>();
+    auto* sleeper = b->AddComponent<Recorder>();
+    c->AddComponent<Recorder>();
+    Step();
+    Take();
+    sleeper->SetUpdating(false);
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Update", "C.Update"}));
+    // Components that come and go meanwhile move the list about.
+    World().Destroy(a);
+    World().CreateEntity("D")->AddComponent<Recorder>();
+    Step();
+    Take();
+    sleeper->SetUpdating(true);
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"B.Update", "C.Update", "D.Update"}));
+}
+
 TEST_F(LifecycleTest, RefsReadEmptyOnlyAfterTheDeferredDestroy) {
     Entity* a = Make(World(), "A");
     auto* r = a->GetComponent<Recorder>();
