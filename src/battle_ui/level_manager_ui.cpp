@@ -141,11 +141,8 @@ void LevelManagerUI::Start() {
 }
 
 void LevelManagerUI::Update() {
-    // Kept once found: the world owns its input until every entity is gone.
-    if (_input == nullptr) {
-        _input = GetWorld().GetService<engine::Input>();
-    }
-    if (_input != nullptr && _input->BackPressed()) {
+    auto* input = GetWorld().GetService<engine::Input>();
+    if (input != nullptr && input->BackPressed()) {
         HandleBackKey();
     }
 }

@@ -19,7 +19,6 @@
 
 namespace engine {
 class Entity;
-class Input;
 namespace ui {
 class RectTransform;
 class Text;
@@ -133,5 +132,4 @@ private:
     engine::Subscription _showAdFailed;
     engine::Subscription _levelStartBoostFinished;
     engine::Subscription _focusChanged;
-    engine::Input* _input = nullptr;
 };

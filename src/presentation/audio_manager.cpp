@@ -102,7 +102,7 @@ void AudioManager::PlaySound(SoundFX::Sound sound) {
     const auto& sources = SoundsFX[index].AudioSources;
     const int pick = _variantPicks.Range(0, static_cast<int>(sources.size()));
     engine::AudioSource* source = sources[static_cast<std::size_t>(pick)].Get();
-    engine::AudioSystem* audio = Audio();
+    auto* audio = GetWorld().GetService<engine::AudioSystem>();
     if (source == nullptr || audio == nullptr) {
         return;
     }
@@ -152,15 +152,8 @@ engine::AudioSource* AudioManager::SourceFor(SoundUI::Sound sound) const {
     return source;
 }
 
-engine::AudioSystem* AudioManager::Audio() const {
-    if (_audio == nullptr) {
-        _audio = GetWorld().GetService<engine::AudioSystem>();
-    }
-    return _audio;
-}
-
 void AudioManager::SetListenerVolume(float volume) const {
-    if (engine::AudioSystem* audio = Audio()) {
+    if (auto* audio = GetWorld().GetService<engine::AudioSystem>()) {
         audio->SetListenerVolume(volume);
     }
 }

@@ -15,10 +15,6 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class AudioSystem;
-}  // namespace engine
-
 class AudioManager final : public engine::Component {
 public:
     struct SoundFX {
@@ -111,13 +107,8 @@ public:
 private:
     engine::AudioSource* SourceFor(SoundUI::Sound sound) const;
     void SetListenerVolume(float volume) const;
-    // The world's audio system, looked up until it is found and then kept:
-    // the world owns it until after every entity is gone. A battle plays
-    // many effects a frame, and a service look-up hashes a type name.
-    engine::AudioSystem* Audio() const;
 
     // Variant picks draw from their own stream, not the world's: a battle
     // plays the same whether or not anything is heard.
     engine::Random _variantPicks{0x50554e44u};
-    mutable engine::AudioSystem* _audio = nullptr;
 };

@@ -46,8 +46,6 @@ public:
     bool Cast(const b2RayCastInput& input, bool hitTriggers, bool startInside, b2Vec2 reverse,
               Hit& hit) const;
 
-    std::size_t Size() const { return _byMin.size(); }
-
 private:
     struct Entry {
         float minX, maxX, minY, maxY;

@@ -126,11 +126,15 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         float qAngle = 0.0f;
         bool valid = false;
     };
-    struct ShapeMemo {
-        float key[8] = {};  // collider's rotation and scale, box size, body rotation
+    // A collider box's half extents and its turn in its body's frame.
+    struct BoxExtents {
         float hx = 0.0f;
         float hy = 0.0f;
         float angle = 0.0f;
+    };
+    struct ShapeMemo {
+        float key[8] = {};  // collider's rotation and scale, box size, body rotation
+        BoxExtents extents;
         bool extentsValid = false;
         float centre[2] = {};  // box centre in the body's frame
         b2PolygonShape box;
@@ -359,18 +363,25 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         return c.IsActiveAndEnabled() && !c.IsBeingDestroyed() && ActiveUpwards(c.GetEntity());
     }
 
+    // A collider box's half extents and its turn in the frame of a body
+    // turned by `body`, from the collider entity's world matrix m (scale,
+    // mirror, rotation) and the box's size.
+    static BoxExtents ExtentsFor(const Affine& m, Vec2 size, const b2Rot& body) {
+        const float scaleX = std::hypot(m.m[0][0], m.m[1][0]);
+        const float scaleY = std::hypot(m.m[0][1], m.m[1][1]);
+        return {std::max(kMinHalfExtent, std::fabs(size.x) * 0.5f * scaleX),
+                std::max(kMinHalfExtent, std::fabs(size.y) * 0.5f * scaleY),
+                std::atan2(m.m[1][0], m.m[0][0]) - body.GetAngle()};
+    }
+
     // The collider's box in the frame of a body at xf: the collider entity's
     // whole world matrix (offset, scale, mirror, rotation) goes in here.
     static void ShapeFor(const Collider2D& c, const b2Transform& xf, b2PolygonShape& shape) {
         const ColliderBox box = c.LocalBox();
         const Affine& m = c.GetTransform().WorldMatrix();
         const Vec3 centre = m.TransformPoint({box.center.x, box.center.y, 0.0f});
-        const float scaleX = std::hypot(m.m[0][0], m.m[1][0]);
-        const float scaleY = std::hypot(m.m[0][1], m.m[1][1]);
-        const float hx = std::max(kMinHalfExtent, std::fabs(box.size.x) * 0.5f * scaleX);
-        const float hy = std::max(kMinHalfExtent, std::fabs(box.size.y) * 0.5f * scaleY);
-        const float angle = std::atan2(m.m[1][0], m.m[0][0]);
-        shape.SetAsBox(hx, hy, b2MulT(xf, b2Vec2(centre.x, centre.y)), angle - xf.q.GetAngle());
+        const BoxExtents e = ExtentsFor(m, box.size, xf.q);
+        shape.SetAsBox(e.hx, e.hy, b2MulT(xf, b2Vec2(centre.x, centre.y)), e.angle);
     }
 
     void Reshape(Collider2D& c, const b2Transform& xf) {
@@ -586,11 +597,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         const float key[8] = {m.m[0][0],  m.m[0][1],  m.m[1][0], m.m[1][1],
                               box.size.x, box.size.y, xf.q.s,    xf.q.c};
         if (!memo.extentsValid || !SameBits(key, memo.key, 8)) {
-            const float scaleX = std::hypot(m.m[0][0], m.m[1][0]);
-            const float scaleY = std::hypot(m.m[0][1], m.m[1][1]);
-            memo.hx = std::max(kMinHalfExtent, std::fabs(box.size.x) * 0.5f * scaleX);
-            memo.hy = std::max(kMinHalfExtent, std::fabs(box.size.y) * 0.5f * scaleY);
-            memo.angle = std::atan2(m.m[1][0], m.m[0][0]) - xf.q.GetAngle();
+            memo.extents = ExtentsFor(m, box.size, xf.q);
             std::memcpy(memo.key, key, sizeof key);
             memo.extentsValid = true;
             memo.boxValid = false;
@@ -598,7 +605,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         const b2Vec2 local = b2MulT(xf, b2Vec2(centre.x, centre.y));
         const float at[2] = {local.x, local.y};
         if (!memo.boxValid || !SameBits(at, memo.centre, 2)) {
-            memo.box.SetAsBox(memo.hx, memo.hy, local, memo.angle);
+            memo.box.SetAsBox(memo.extents.hx, memo.extents.hy, local, memo.extents.angle);
             std::memcpy(memo.centre, at, sizeof at);
             memo.boxValid = true;
         }

@@ -4,12 +4,18 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
 World::World(WorldOptions options) : _random(options.seed), _routines(_time), _scenes(*this) {
     _time._fixedDeltaTime = options.fixedDeltaTime;
     _layerNames[0] = "Default";
+}
+
+std::size_t detail::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World::~World() {
@@ -318,27 +324,27 @@ void World::CompactUpdateLists() {
     if (!_updateListsDirty) {
         return;
     }
-    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index) {
+    // Drops the emptied places, keeping the order; `awake`, when given,
+    // is parallel to the list and moves with it.
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index,
+                      std::vector<std::uint8_t>* awake) {
         std::size_t out = 0;
-        for (Component* c : list) {
-            if (c != nullptr) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (Component* c = list[i]) {
                 c->*index = static_cast<std::int32_t>(out);
+                if (awake != nullptr) {
+                    (*awake)[out] = (*awake)[i];
+                }
                 list[out++] = c;
             }
         }
         list.resize(out);
-    };
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < _updateList.size(); ++i) {
-        if (Component* c = _updateList[i]) {
-            c->_updateIndex = static_cast<std::int32_t>(out);
-            _updateAwake[out] = _updateAwake[i];
-            _updateList[out++] = c;
+        if (awake != nullptr) {
+            awake->resize(out);
         }
-    }
-    _updateList.resize(out);
-    _updateAwake.resize(out);
-    compact(_fixedList, &Component::_fixedIndex);
+    };
+    compact(_updateList, &Component::_updateIndex, &_updateAwake);
+    compact(_fixedList, &Component::_fixedIndex, nullptr);
     _updateListsDirty = false;
 }
 

@@ -22,8 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -34,6 +32,16 @@ struct WorldOptions {
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
 };
+
+namespace detail {
+// A small number of its own for each service type, handed out on first use.
+std::size_t NextServiceSlot();
+template <typename T>
+std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 class World final {
 public:
@@ -118,21 +126,27 @@ public:
     // Engine services by type (physics, audio, settings, ...). AddService
     // owns it; SetService only refers to it. Owned services are destroyed
     // after every entity, newest first.
+    // A look-up is an index into a short table: callers on per-frame paths
+    // ask each time rather than keep what they found.
     template <typename T>
     T* AddService(std::unique_ptr<T> service) {
         T* raw = service.get();
         _ownedServices.push_back(std::shared_ptr<void>(std::move(service)));
-        _services[std::type_index(typeid(T))] = raw;
+        SetService(raw);
         return raw;
     }
     template <typename T>
     void SetService(T* service) {
-        _services[std::type_index(typeid(T))] = service;
+        const std::size_t slot = detail::ServiceSlot<T>();
+        if (slot >= _services.size()) {
+            _services.resize(slot + 1, nullptr);
+        }
+        _services[slot] = service;
     }
     template <typename T>
     T* GetService() const {
-        auto it = _services.find(std::type_index(typeid(T)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = detail::ServiceSlot<T>();
+        return slot < _services.size() ? static_cast<T*>(_services[slot]) : nullptr;
     }
 
     std::size_t EntityCount() const { return _entityCount; }
@@ -197,7 +211,8 @@ private:
         _phaseHooks;
     std::array<std::string, 32> _layerNames;
 
-    std::unordered_map<std::type_index, void*> _services;
+    // By detail::ServiceSlot; null where a type has none.
+    std::vector<void*> _services;
     std::vector<std::shared_ptr<void>> _ownedServices;
 };
 

@@ -62,27 +62,17 @@ PointerSource UiSystem::InputPointerSource(World& world) {
     // The mouse hovers only while it really moves between presses: on a
     // phone the "mouse" position is just where the last finger lifted, and
     // a button must not stay highlighted there.
-    // The services are looked up each frame until found, then kept: the
-    // world owns them until after every entity is gone.
     struct Hover {
         Vec2 last{-1.0f, -1.0f};
         bool moving = false;
-        Input* input = nullptr;
-        UiSystem* ui = nullptr;
     };
     auto hover = std::make_shared<Hover>();
     return [&world, hover](std::vector<PointerInput>& pointers, float& wheel) {
-        if (hover->input == nullptr) {
-            hover->input = world.GetService<Input>();
-        }
-        Input* input = hover->input;
+        Input* input = world.GetService<Input>();
         if (input == nullptr) {
             return;
         }
-        if (hover->ui == nullptr) {
-            hover->ui = world.GetService<UiSystem>();
-        }
-        if (UiSystem* ui = hover->ui;
+        if (auto* ui = world.GetService<UiSystem>();
             ui != nullptr && input->ScreenWidth() > 0 && input->ScreenHeight() > 0) {
             ui->SetScreenSize({static_cast<float>(input->ScreenWidth()),
                                static_cast<float>(input->ScreenHeight())});
