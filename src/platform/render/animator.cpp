@@ -247,7 +247,10 @@ void Animator::Advance(float seconds) {
     // Events run game code, which may Play another state: stop at once then.
     const std::uint64_t play = _plays;
     for (std::int64_t s = from; s <= step && play == _plays; ++s) {
-        FireEvents(static_cast<int>(s % count), play);
+        const auto frame = static_cast<int>(s % count);
+        if (frame >= 64 || ((_eventFrames >> frame) & 1u) != 0) {
+            FireEvents(frame, play);
+        }
     }
 }
 
@@ -271,6 +274,12 @@ void Animator::TakeCurrentFigures() {
     _length = clip.Length();
     _loop = clip.loop;
     _hasEvents = !clip.events.empty();
+    _eventFrames = 0;
+    for (const AnimationEvent& e : clip.events) {
+        if (e.frame >= 0 && e.frame < 64) {
+            _eventFrames |= std::uint64_t{1} << e.frame;
+        }
+    }
 }
 
 void Animator::BindEvents(std::size_t clip) {

@@ -86,28 +86,31 @@ private:
     // Copies the playing clip's figures into the animator.
     void TakeCurrentFigures();
 
+    // The playhead and the playing clip's figures come first, next to what
+    // the update loop reads, so that a frame which enters no new animation
+    // frame reads one or two cache lines of the animator and nothing else.
+    double _time = 0.0;           // seconds into the state, unwrapped
+    std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
+    std::int64_t _frameCount = 0;
+    // Bit f set: the clip has an event on frame f (frames from 64 on are
+    // always looked at).
+    std::uint64_t _eventFrames = 0;
+    float _frameRate = 0.0f;
+    float _speed = 1.0f;
+    int _current = -1;
+    bool _loop = true;
+    bool _hasEvents = false;
+    bool _useUnscaledTime = false;
+    float _length = 0.0f;
+    std::uint64_t _plays = 0;  // bumped by Play, so events can tell a restart
+    Ref<SpriteRenderer> _renderer;
+
     std::vector<AnimationClip> _clips;
     // Parallel to _clips: per event, the map entry of its operation (map
     // nodes stay put; an entry is made on first use, empty until someone
     // registers), so a frame with an event costs no name look-up.
     std::vector<std::vector<Event<>*>> _clipEvents;
     std::string _defaultState;
-    bool _useUnscaledTime = false;
-    float _speed = 1.0f;
-
-    Ref<SpriteRenderer> _renderer;
-
-    int _current = -1;
-    // The playing clip's figures, so that a frame which enters no new
-    // animation frame reads nothing but the animator itself.
-    std::int64_t _frameCount = 0;
-    float _frameRate = 0.0f;
-    float _length = 0.0f;
-    bool _loop = true;
-    bool _hasEvents = false;
-    double _time = 0.0;           // seconds into the state, unwrapped
-    std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
-    std::uint64_t _plays = 0;     // bumped by Play, so events can tell a restart
     std::map<std::string, Event<>, std::less<>> _events;
     std::set<std::string, std::less<>> _warnedEvents;
 };

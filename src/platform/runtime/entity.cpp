@@ -8,7 +8,7 @@
 namespace engine {
 
 Entity::Entity(World& world, std::string name)
-    : _world(&world), _name(std::move(name)), _transform(*this) {}
+    : _world(&world), _transform(*this), _name(std::move(name)) {}
 
 Entity::~Entity() {
     // Children first, then components, so nothing outlives what it hangs on.

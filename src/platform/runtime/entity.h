@@ -177,9 +177,9 @@ private:
         void* found;
     };
 
+    // What the update loop and the components read every frame comes first,
+    // on the cache line the loop has just brought in; names come last.
     World* _world;
-    std::string _name;
-    std::string _tag = "Untagged";
     int _layer = 0;
     inline static std::uint64_t _layerEdits = 0;
     bool _activeSelf = true;
@@ -189,6 +189,8 @@ private:
     bool _survives = false;
     Entity* _parent = nullptr;
     Transform _transform;
+    std::string _name;
+    std::string _tag = "Untagged";
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<Entity>> _children;
     mutable std::vector<Lookup> _lookups;

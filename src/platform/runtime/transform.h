@@ -70,20 +70,22 @@ private:
 
     void MarkWorldDirty();
 
+    // What every move and every physics step reads comes first, so a frame
+    // touches as few cache lines of a transform as it can.
     Entity* _owner;
     // The parent entity's transform, kept by Entity and World with the parent.
     Transform* _parent = nullptr;
-    Vec3 _localPosition{};
-    Vec3 _localEuler{};
-    Vec3 _localScale{1.0f, 1.0f, 1.0f};
-    mutable Affine _world{};
-    // Rotation · scale of the local values, translation unused.
-    mutable Affine _localLinear{};
+    std::uint64_t _changeStamp = 0;
     // A dirty transform has only dirty ones below it (a clean one only clean
     // ones above), so marking a move stops at the first dirty one.
     mutable bool _dirty = true;
     mutable bool _linearDirty = true;
-    std::uint64_t _changeStamp = 0;
+    Vec3 _localPosition{};
+    mutable Affine _world{};
+    Vec3 _localEuler{};
+    Vec3 _localScale{1.0f, 1.0f, 1.0f};
+    // Rotation · scale of the local values, translation unused.
+    mutable Affine _localLinear{};
 };
 
 }  // namespace engine

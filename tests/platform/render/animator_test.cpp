@@ -170,6 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"ExactFrameBoundaries", 0.1f, 2, true, {"Start", "Hit"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Frames past the 64th are looked at differently from the first 64.
+TEST_F(AnimatorTest, EventsOnFramesOfALongClipFireOncePerPass) {
+    AnimationClip clip = Clip("Long", true);
+    clip.frames.assign(80, frames[0]);
+    clip.frameRate = 80.0f;  // one pass a second
+    clip.events = {{0, "First"}, {63, "Edge"}, {64, "Past"}, {79, "Last"}};
+    animator->AddClip(clip);
+    std::vector<std::string> log;
+    std::vector<engine::Subscription> kept;
+    for (const char* name : {"First", "Edge", "Past", "Last"}) {
+        kept.push_back(animator->RegisterEvent(name, [&log, name] { log.push_back(name); }));
+    }
+    for (int i = 0; i < 45; ++i) {  // 0.75 s in 1/60 s frames: frame 60
+        animator->Advance(1.0f / 60.0f);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"First"}));
+    animator->Advance(0.5f);  // on to frame 100: the second pass's frame 20
+    EXPECT_EQ(log, (std::vector<std::string>{"First", "Edge", "Past", "Last", "First"}));
+}
+
 TEST_F(AnimatorTest, EventThatPlaysAnotherStateStopsTheRestOfTheStep) {
     AnimationClip attack = Clip("Attack", true);
     attack.events = {{1, "Hit"}, {3, "Late"}};
