@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         // Null for the static body of a collider without a rigidbody.
         Rigidbody2D* rigidbody = nullptr;
         std::vector<Collider2D*> colliders;
+        // Colliders on child entities: they move on their own transforms.
+        std::uint32_t childColliders = 0;
         // Transform change count and pose the body last agreed with.
         std::uint64_t syncedChange = 0;
         b2Vec2 syncedPosition{0.0f, 0.0f};
@@ -414,6 +416,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         c._bodyIndex = index;
         c._syncedChange = c.GetTransform().ChangeCount();
         r.colliders.push_back(&c);
+        r.childColliders += &c.GetEntity() != r.entity ? 1 : 0;
         if (r.rigidbody != nullptr) {
             r.rigidbody->ApplyMass();
         }
@@ -443,7 +446,9 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         ForgetMirrored(FixtureOf(c._fixture));
         r.body->DestroyFixture(FixtureOf(c._fixture));
         ++edits;
-        std::erase(r.colliders, &c);
+        if (std::erase(r.colliders, &c) != 0 && &c.GetEntity() != r.entity) {
+            --r.childColliders;
+        }
         c._fixture = nullptr;
         c._bodyIndex = -1;
         if (r.rigidbody == nullptr) {
@@ -652,6 +657,11 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 r.syncedChange = bodyChange;
                 r.syncedPosition = xf.p;
                 r.syncedAngle = angle;
+            }
+            // A still body's own colliders agree with it already (their
+            // shapes are refitted when they change, see ColliderChanged).
+            if (!moved && !checkLayers && r.childColliders == 0) {
+                continue;
             }
             if (r.shapes.size() < r.colliders.size()) {
                 r.shapes.resize(r.colliders.size());

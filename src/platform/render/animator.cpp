@@ -9,6 +9,7 @@
 #include "platform/runtime/world.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -191,6 +192,7 @@ bool Animator::Play(std::string_view stateName) {
             TakeCurrentFigures();
             _time = 0.0;
             _lastStep = -1;
+            _nextStepAt = -std::numeric_limits<double>::infinity();
             ++_plays;
             ShowFrame(0);
             return true;
@@ -228,7 +230,10 @@ void Animator::Advance(float seconds) {
         return;
     }
     _time += static_cast<double>(seconds) * static_cast<double>(_speed);
-    std::int64_t step = math::FloorToInt64(_time * static_cast<double>(_frameRate) + kFrameEpsilon);
+    if (_time < _nextStepAt) {
+        return;  // still inside the frame shown
+    }
+    std::int64_t step = StepAt(_time);
     const bool loop = _loop;
     if (!loop) {
         step = std::min(step, count - 1);
@@ -239,6 +244,7 @@ void Animator::Advance(float seconds) {
     std::int64_t from = _lastStep + 1;
     from = std::max(from, step - kMaxPassesPerStep * count + 1);
     _lastStep = step;
+    FindNextStep();
     ShowFrame(static_cast<int>(loop ? step % count : step));
 
     if (!_hasEvents) {
@@ -252,6 +258,45 @@ void Animator::Advance(float seconds) {
             FireEvents(frame, play);
         }
     }
+}
+
+std::int64_t Animator::StepAt(double time) const {
+    return math::FloorToInt64(time * static_cast<double>(_frameRate) + kFrameEpsilon);
+}
+
+void Animator::FindNextStep() {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // Anything not above the first time that enters a new frame will do:
+    // before it the full computation would find nothing new either.
+    _nextStepAt = -kInfinity;
+    if (_current < 0 || _frameCount == 0 || !(_frameRate > 0.0f) || _lastStep < 0) {
+        return;
+    }
+    if (!_loop && _lastStep >= _frameCount - 1) {
+        _nextStepAt = kInfinity;  // holds its last frame
+        return;
+    }
+    // The step is a non-decreasing function of time, so the boundary is the
+    // time just above the last one still in this frame; the estimate is
+    // within a few units in the last place of it.
+    const std::int64_t next = _lastStep + 1;
+    double t = (static_cast<double>(next) - kFrameEpsilon) / static_cast<double>(_frameRate);
+    int tries = 0;
+    while (StepAt(t) >= next) {
+        if (++tries > 8) {
+            return;
+        }
+        t = std::nextafter(t, -kInfinity);
+    }
+    while (tries++ < 16) {
+        const double up = std::nextafter(t, kInfinity);
+        if (StepAt(up) >= next) {
+            _nextStepAt = up;
+            return;
+        }
+        t = up;
+    }
+    _nextStepAt = t;
 }
 
 void Animator::ShowFrame(int frame) {
@@ -274,6 +319,7 @@ void Animator::TakeCurrentFigures() {
     _length = clip.Length();
     _loop = clip.loop;
     _hasEvents = !clip.events.empty();
+    FindNextStep();
     _eventFrames = 0;
     for (const AnimationEvent& e : clip.events) {
         if (e.frame >= 0 && e.frame < 64) {

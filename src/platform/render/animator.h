@@ -20,6 +20,7 @@
 #include "platform/runtime/object.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,10 @@ public:
     void Advance(float seconds);
 
 private:
+    // Frames entered since Play at a playhead time (before the clip's end
+    // is applied).
+    std::int64_t StepAt(double time) const;
+    void FindNextStep();
     void ShowFrame(int frame);
     void FireEvents(int frame, std::uint64_t play);
     // The registration list each of a clip's events calls, found once.
@@ -89,7 +94,9 @@ private:
     // The playhead and the playing clip's figures come first, next to what
     // the update loop reads, so that a frame which enters no new animation
     // frame reads one or two cache lines of the animator and nothing else.
-    double _time = 0.0;           // seconds into the state, unwrapped
+    double _time = 0.0;  // seconds into the state, unwrapped
+    // The first _time that enters a frame after _lastStep (or less).
+    double _nextStepAt = -std::numeric_limits<double>::infinity();
     std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
     std::int64_t _frameCount = 0;
     // Bit f set: the clip has an event on frame f (frames from 64 on are

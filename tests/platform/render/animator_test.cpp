@@ -8,6 +8,7 @@
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -169,6 +170,34 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"NonLoopingOnlyOnce", 0.3f, 5, false, {"Start", "Hit", "Cooldown"}},
         EventCase{"ExactFrameBoundaries", 0.1f, 2, true, {"Start", "Hit"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The frame shown is floor(time x rate) (within the boundary tolerance)
+// after every step, however rates and steps fall: quiet frames take a
+// shortcut that must never hold a frame too long or leave it too early.
+TEST_F(AnimatorTest, FrameShownFollowsThePlayheadAtAnyRateAndStep) {
+    const float rates[] = {14.0f, 20.001f, 12.0f, 7.3f, 60.0f, 1000.0f, 0.5f};
+    const float steps[] = {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 0.0137f, 0.1f};
+    for (const float rate : rates) {
+        for (const float step : steps) {
+            AnimationClip clip = Clip("Run", true);
+            clip.frameRate = rate;
+            animator->AddClip(clip);
+            ASSERT_TRUE(animator->Play("Run"));
+            double time = 0.0;
+            for (int i = 0; i < 600; ++i) {
+                // A little jitter, as real frame times have.
+                const float seconds = step * (i % 7 == 3 ? 1.5f : 1.0f);
+                animator->Advance(seconds);
+                time += static_cast<double>(seconds);
+                const auto expected = static_cast<int>(
+                    static_cast<std::int64_t>(std::floor(time * static_cast<double>(rate) + 1e-6)) %
+                    4);
+                ASSERT_EQ(animator->CurrentFrame(), expected)
+                    << "rate " << rate << ", step " << step << ", frame " << i;
+            }
+        }
+    }
+}
 
 // Frames past the 64th are looked at differently from the first 64.
 TEST_F(AnimatorTest, EventsOnFramesOfALongClipFireOncePerPass) {
