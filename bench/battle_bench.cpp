@@ -7,6 +7,7 @@
 // 1000 units jammed in one lane <= 2.5x 500.
 #include "battle_floor.h"
 #include "core/catalogue_loader.h"
+#include "fixed_iterations.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -104,11 +105,34 @@ void BM_JammedLaneFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Battle)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFixedStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JammedLane)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JammedLaneFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Battle)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_BattleFixedStep)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_RawBox2DFloor)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_JammedLane)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_JammedLaneFloor)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
 
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,

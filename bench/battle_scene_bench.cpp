@@ -22,6 +22,7 @@
 #include "core/placeable_item_data.h"
 #include "core/special_attack_data.h"
 #include "core/unit_data.h"
+#include "fixed_iterations.h"
 #include "headless_game.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -123,8 +124,16 @@ void BM_RawBox2DFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BattleScene)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DFloor)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleScene)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_RawBox2DFloor)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterationsFromEnvironment);
 
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv, {{"BM_BattleScene", "BM_RawBox2DFloor"}});

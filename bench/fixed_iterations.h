@@ -1,0 +1,24 @@
+// With BENCH_ITERATIONS=N in the environment, a benchmark registered with
+// ->Apply(FixedIterationsFromEnvironment) runs exactly N iterations in one
+// run instead of as many as its minimum time needs. Instruction and cache
+// counts (scripts/bench-cache) compare two such runs, so both must do the
+// same work; timings ignore it.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+inline void FixedIterationsFromEnvironment(benchmark::internal::Benchmark* bench) {
+    const char* text = std::getenv("BENCH_ITERATIONS");
+    if (text == nullptr || *text == '\0') {
+        return;
+    }
+    char* end = nullptr;
+    const long long count = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || count <= 0) {
+        return;  // scripts/bench-cache checks the value before it gets here
+    }
+    bench->Iterations(static_cast<benchmark::IterationCount>(count));
+}
