@@ -44,6 +44,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->running = true;
     e->handle.resume();
     e->running = false;
+    Remember(*e);
     const RoutineHandle result{e->id};
     if (e->handle.done() || e->stopRequested) {
         Stop(result);
@@ -111,6 +112,22 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     });
 }
 
+bool RoutineScheduler::Due(WaitKind kind, std::int64_t suspendFrame, double deadline) const {
+    const double now = kind == WaitKind::RealTime ? RealNow() : ScaledNow();
+    return Frame() > suspendFrame && now >= deadline - kTimeEpsilon;
+}
+
+void RoutineScheduler::Remember(Entry& e) {
+    if (!e.handle || e.handle.done()) {
+        e.wait = WaitKind::None;
+        return;
+    }
+    const auto& p = e.handle.promise();
+    e.wait = p.wait;
+    e.suspendFrame = p.suspendFrame;
+    e.deadline = p.deadline;
+}
+
 bool RoutineScheduler::Advance(Routine::Handle h) {
     auto& p = h.promise();
     switch (p.wait) {
@@ -136,13 +153,9 @@ bool RoutineScheduler::Advance(Routine::Handle h) {
             }
             break;
         case WaitKind::ScaledTime:
-            if (Frame() > p.suspendFrame && ScaledNow() >= p.deadline - kTimeEpsilon) {
-                ResumeAfterTimedWait(h, WaitKind::ScaledTime);
-            }
-            break;
         case WaitKind::RealTime:
-            if (Frame() > p.suspendFrame && RealNow() >= p.deadline - kTimeEpsilon) {
-                ResumeAfterTimedWait(h, WaitKind::RealTime);
+            if (Due(p.wait, p.suspendFrame, p.deadline)) {
+                ResumeAfterTimedWait(h, p.wait);
             }
             break;
         case WaitKind::Until:
@@ -166,11 +179,17 @@ void RoutineScheduler::Tick() {
         if (!e->handle || e->stopRequested) {
             continue;
         }
+        if ((e->wait == WaitKind::ScaledTime || e->wait == WaitKind::RealTime) &&
+            !Due(e->wait, e->suspendFrame, e->deadline)) {
+            continue;  // Advance would leave it waiting
+        }
         e->running = true;
         const bool finished = Advance(e->handle);
         e->running = false;
         if (finished || e->stopRequested) {
             Destroy(*e);
+        } else {
+            Remember(*e);
         }
     }
     --_tickDepth;

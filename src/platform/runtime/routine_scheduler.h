@@ -44,10 +44,18 @@ private:
         Routine::Handle handle;
         bool running = false;
         bool stopRequested = false;
+        // A copy of the routine's own timed wait, taken each time it
+        // suspends, so a frame that ends no wait does not touch its frame.
+        WaitKind wait = WaitKind::None;
+        std::int64_t suspendFrame = 0;
+        double deadline = 0.0;
     };
 
     // Resumes h (or its innermost child) when its wait is over; true when h finished.
     bool Advance(Routine::Handle h);
+    // Whether a timed wait taken with this frame and deadline is over now.
+    bool Due(WaitKind kind, std::int64_t suspendFrame, double deadline) const;
+    static void Remember(Entry& e);
     void Bind(Routine::Handle h);
     void Destroy(Entry& e);
 
