@@ -8,6 +8,7 @@
 #include "platform/runtime/time.h"
 #include "platform/runtime/world.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -233,6 +234,11 @@ void Animator::Advance(float seconds) {
     if (_time < _nextStepAt) {
         return;  // still inside the frame shown
     }
+    EnterFrames();
+}
+
+void Animator::EnterFrames() {
+    const std::int64_t count = _frameCount;
     std::int64_t step = StepAt(_time);
     const bool loop = _loop;
     if (!loop) {
@@ -264,6 +270,18 @@ std::int64_t Animator::StepAt(double time) const {
     return math::FloorToInt64(time * static_cast<double>(_frameRate) + kFrameEpsilon);
 }
 
+namespace {
+
+// The neighbours of a positive finite double, without the library call.
+double Up(double t) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) + 1);
+}
+double Down(double t) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) - 1);
+}
+
+}  // namespace
+
 void Animator::FindNextStep() {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     // Anything not above the first time that enters a new frame will do:
@@ -281,15 +299,18 @@ void Animator::FindNextStep() {
     // within a few units in the last place of it.
     const std::int64_t next = _lastStep + 1;
     double t = (static_cast<double>(next) - kFrameEpsilon) / static_cast<double>(_frameRate);
+    if (!(t > std::numeric_limits<double>::min() && t < kInfinity)) {
+        return;  // no neighbours to walk
+    }
     int tries = 0;
     while (StepAt(t) >= next) {
         if (++tries > 8) {
             return;
         }
-        t = std::nextafter(t, -kInfinity);
+        t = Down(t);
     }
     while (tries++ < 16) {
-        const double up = std::nextafter(t, kInfinity);
+        const double up = Up(t);
         if (StepAt(up) >= next) {
             _nextStepAt = up;
             return;

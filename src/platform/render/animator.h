@@ -84,6 +84,8 @@ private:
     // is applied).
     std::int64_t StepAt(double time) const;
     void FindNextStep();
+    // The rest of Advance, once the playhead reaches a new frame.
+    void EnterFrames();
     void ShowFrame(int frame);
     void FireEvents(int frame, std::uint64_t play);
     // The registration list each of a clip's events calls, found once.
