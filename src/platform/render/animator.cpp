@@ -8,7 +8,6 @@
 #include "platform/runtime/time.h"
 #include "platform/runtime/world.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -270,18 +269,6 @@ std::int64_t Animator::StepAt(double time) const {
     return math::FloorToInt64(time * static_cast<double>(_frameRate) + kFrameEpsilon);
 }
 
-namespace {
-
-// The neighbours of a positive finite double, without the library call.
-double Up(double t) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) + 1);
-}
-double Down(double t) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) - 1);
-}
-
-}  // namespace
-
 void Animator::FindNextStep() {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     // Anything not above the first time that enters a new frame will do:
@@ -294,30 +281,13 @@ void Animator::FindNextStep() {
         _nextStepAt = kInfinity;  // holds its last frame
         return;
     }
-    // The step is a non-decreasing function of time, so the boundary is the
-    // time just above the last one still in this frame; the estimate is
-    // within a few units in the last place of it.
-    const std::int64_t next = _lastStep + 1;
-    double t = (static_cast<double>(next) - kFrameEpsilon) / static_cast<double>(_frameRate);
-    if (!(t > std::numeric_limits<double>::min() && t < kInfinity)) {
-        return;  // no neighbours to walk
-    }
-    int tries = 0;
-    while (StepAt(t) >= next) {
-        if (++tries > 8) {
-            return;
-        }
-        t = Down(t);
-    }
-    while (tries++ < 16) {
-        const double up = Up(t);
-        if (StepAt(up) >= next) {
-            _nextStepAt = up;
-            return;
-        }
-        t = up;
-    }
-    _nextStepAt = t;
+    // The first time that enters the next frame solves time x rate + the
+    // tolerance = next frame; rounding moves it from this estimate by a few
+    // parts in 1e16, so a billionth less is never past it. A playhead in
+    // that sliver only takes the full computation.
+    const double start =
+        (static_cast<double>(_lastStep + 1) - kFrameEpsilon) / static_cast<double>(_frameRate);
+    _nextStepAt = start * (1.0 - 1e-9);
 }
 
 void Animator::ShowFrame(int frame) {
