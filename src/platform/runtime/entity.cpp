@@ -56,6 +56,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     _transform._parent = parent != nullptr ? &parent->_transform : nullptr;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(self));
+        parent->_transform._childrenDirty = false;
     } else {
         _world->_roots.push_back(std::move(self));
     }

@@ -23,9 +23,13 @@ void Transform::MarkWorldDirty() {
         return;  // everything below is dirty already
     }
     _dirty = true;
+    if (_childrenDirty) {
+        return;
+    }
     for (std::size_t i = 0; i < _owner->ChildCount(); ++i) {
         _owner->GetChild(i)->GetTransform().MarkWorldDirty();
     }
+    _childrenDirty = true;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -56,6 +60,9 @@ const Affine& Transform::WorldMatrix() const {
         const Transform* parent = Parent();
         _world = parent != nullptr ? parent->WorldMatrix() * local : local;
         _dirty = false;
+        if (_parent != nullptr) {
+            _parent->_childrenDirty = false;
+        }
     }
     return _world;
 }

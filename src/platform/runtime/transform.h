@@ -80,6 +80,9 @@ private:
     // ones above), so marking a move stops at the first dirty one.
     mutable bool _dirty = true;
     mutable bool _linearDirty = true;
+    // Every child is known to be dirty: a move marks none of them. Cleared
+    // when a child computes its matrix or a child joins.
+    mutable bool _childrenDirty = false;
     Vec3 _localPosition{};
     mutable Affine _world{};
     Vec3 _localEuler{};

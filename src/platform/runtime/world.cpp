@@ -43,6 +43,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     e->_activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(owned));
+        parent->_transform._childrenDirty = false;
         e->_transform.MarkDirty();
     } else {
         _roots.push_back(std::move(owned));

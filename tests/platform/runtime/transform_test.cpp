@@ -71,6 +71,33 @@ TEST_F(TransformChain, AMoveOfTheMiddleAfterTheRootWasReadReachesBelow) {
     EXPECT_FLOAT_EQ(GrandchildX(), 5.5f);
 }
 
+// A parent whose children are all stale skips them on a move; a child that
+// is read again, or one that joins, must make the next move reach it.
+TEST_F(TransformChain, AChildReadOrJoinedAfterAMoveFollowsTheNextOne) {
+    Entity* sibling = world.CreateEntity("Shadow", root);
+    // The root is read after each move, as a walking unit reads its axes.
+    auto move = [&](float x) {
+        root->GetTransform().SetPosition({x, 0.0f, 0.0f});
+        (void)root->GetTransform().Position();
+    };
+    move(1.0f);
+    move(2.0f);  // the children are stale: this move marks none of them
+    EXPECT_FLOAT_EQ(sibling->GetTransform().Position().x, 2.0f);  // one of them read
+    move(3.0f);
+    EXPECT_FLOAT_EQ(sibling->GetTransform().Position().x, 3.0f);
+    EXPECT_FLOAT_EQ(child->GetTransform().Position().x, 3.0f);
+
+    Entity* joined = world.CreateEntity("Banner");
+    joined->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    move(4.0f);
+    move(5.0f);  // all children stale again
+    joined->SetParent(root, true);
+    EXPECT_FLOAT_EQ(joined->GetTransform().Position().x, 10.0f);
+    move(6.0f);
+    EXPECT_FLOAT_EQ(joined->GetTransform().Position().x, 11.0f);
+    EXPECT_FLOAT_EQ(GrandchildX(), 5.5f);
+}
+
 TEST_F(TransformChain, ChangeCountMovesOnEveryChangeAtOrAboveOnly) {
     const std::uint64_t before = grandchild->GetTransform().ChangeCount();
     const std::uint64_t rootBefore = root->GetTransform().ChangeCount();
