@@ -68,6 +68,9 @@ private:
     // Where the collider stands in its layer's ray tree, if it does.
     int _treeLayer = 0;
     std::int32_t _treeProxy = -1;
+    // The change count of a collider on a child entity when the physics
+    // last agreed with it (a collider on the body's own entity follows the
+    // body's record instead).
     std::uint64_t _syncedChange = 0;
     // Colliders this one has been reported overlapping (enter told, exit not yet).
     std::vector<Collider2D*> _touching;

@@ -682,9 +682,10 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                         FixtureOf(c->_fixture)->Refilter();
                     }
                 }
-                // A collider on the body's own entity shares its transform.
+                // A collider on the body's own entity moves exactly when the
+                // body does; one on a child also when the child moves.
                 const std::uint64_t change = own ? bodyChange : c->GetTransform().ChangeCount();
-                if (moved || change != c->_syncedChange) {
+                if (moved || (!own && change != c->_syncedChange)) {
                     if (!havePose) {
                         xf = r.body->GetTransform();
                         havePose = true;
@@ -727,9 +728,12 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             r.syncedPosition = p;
             r.syncedAngle = angle;
             r.syncedChange = t.ChangeCount();
-            for (Collider2D* c : r.colliders) {
-                c->_syncedChange =
-                    &c->GetEntity() == r.entity ? r.syncedChange : c->GetTransform().ChangeCount();
+            if (r.childColliders != 0) {
+                for (Collider2D* c : r.colliders) {
+                    if (&c->GetEntity() != r.entity) {
+                        c->_syncedChange = c->GetTransform().ChangeCount();
+                    }
+                }
             }
         }
     }
