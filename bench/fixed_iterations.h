@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
 
 inline void FixedIterationsFromEnvironment(benchmark::internal::Benchmark* bench) {
     const char* text = std::getenv("BENCH_ITERATIONS");
@@ -18,7 +17,7 @@ inline void FixedIterationsFromEnvironment(benchmark::internal::Benchmark* bench
     char* end = nullptr;
     const long long count = std::strtoll(text, &end, 10);
     if (end == text || *end != '\0' || count <= 0) {
-        return;  // scripts/bench-cache checks the value before it gets here
+        return;  // not a count: the benchmark is timed as usual
     }
     bench->Iterations(static_cast<benchmark::IterationCount>(count));
 }

@@ -296,6 +296,10 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                                  : &c.GetEntity();
     }
     BodyRecord& Record(std::int32_t index) { return bodies[static_cast<std::size_t>(index)]; }
+    // A collider on the body's own entity, not on a child: it moves with the body.
+    static bool OnBodyEntity(const BodyRecord& r, const Collider2D& c) {
+        return &c.GetEntity() == r.entity;
+    }
 
     // --- bodies and fixtures -------------------------------------------
 
@@ -416,7 +420,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         c._bodyIndex = index;
         c._syncedChange = c.GetTransform().ChangeCount();
         r.colliders.push_back(&c);
-        r.childColliders += &c.GetEntity() != r.entity ? 1 : 0;
+        r.childColliders += OnBodyEntity(r, c) ? 0 : 1;
         if (r.rigidbody != nullptr) {
             r.rigidbody->ApplyMass();
         }
@@ -446,7 +450,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         ForgetMirrored(FixtureOf(c._fixture));
         r.body->DestroyFixture(FixtureOf(c._fixture));
         ++edits;
-        if (std::erase(r.colliders, &c) != 0 && &c.GetEntity() != r.entity) {
+        if (std::erase(r.colliders, &c) != 0 && !OnBodyEntity(r, c)) {
             --r.childColliders;
         }
         c._fixture = nullptr;
@@ -672,7 +676,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             bool shapeChanged = false;
             for (std::size_t i = 0; i < r.colliders.size(); ++i) {
                 Collider2D* c = r.colliders[i];
-                const bool own = &c->GetEntity() == r.entity;
+                const bool own = OnBodyEntity(r, *c);
                 if (checkLayers) {
                     const int layer = c->GetEntity().Layer();
                     const int clamped = std::clamp(layer, 0, LayerCollisionMatrix::kLayerCount - 1);
@@ -730,7 +734,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             r.syncedChange = t.ChangeCount();
             if (r.childColliders != 0) {
                 for (Collider2D* c : r.colliders) {
-                    if (&c->GetEntity() != r.entity) {
+                    if (!OnBodyEntity(r, *c)) {
                         c->_syncedChange = c->GetTransform().ChangeCount();
                     }
                 }

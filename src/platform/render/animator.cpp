@@ -189,10 +189,9 @@ bool Animator::Play(std::string_view stateName) {
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].name == stateName) {
             _current = static_cast<int>(i);
-            TakeCurrentFigures();
             _time = 0.0;
             _lastStep = -1;
-            _nextStepAt = -std::numeric_limits<double>::infinity();
+            TakeCurrentFigures();  // after the playhead: it finds the next frame's start
             ++_plays;
             ShowFrame(0);
             return true;
