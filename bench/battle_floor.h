@@ -1,15 +1,17 @@
 // Shared by the battle benchmarks: where the units stand, the real units
 // spawned into a world (unkillable, so the count holds) with the figures a
 // floor copies from them, and the floor itself: raw Box2D doing the same
-// physics work (the same bodies, sizes, damping, speeds and fixed steps,
-// the two border sensors, and rays at the rate the units cast them: every
-// frame while walking, then near the end of each swing and once a strike).
+// physics work (each side's bodies, boxes, masses and damping, the same
+// fixed steps, the two border sensors, walking by moving bodies, rays at
+// the rate the units cast them, and the blows' knock-back, so the same
+// bodies touch).
 #pragma once
 
 #include "battle/battle_content.h"
 #include "battle/health.h"
 #include "battle/movement.h"
 #include "battle/range.h"
+#include "battle/rigidbody_force.h"
 #include "battle/unit_base_manager.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace battle_bench {
@@ -63,26 +66,80 @@ inline std::vector<Spawn> Layout(int count, int lanes = kLanes, bool jammed = fa
     return out;
 }
 
-// What a floor copies from the real units.
-struct UnitFigures {
+// What a floor copies from the real units of one side.
+struct SideFigures {
     engine::Vec2 boxSize{0.5f, 0.5f};
+    engine::Vec2 boxOffset{0.0f, 0.0f};
+    float mass = 1.0f;
+    float damping = 0.0f;
+    float speed = 0.6f;
     float rayLength = 0.5f;
     float rayOffset = 0.0f;
-    float speed = 0.6f;
-    float damping = 0.0f;
-    float swingSeconds = 1.0f;
+    // The blow's knock-back: an impulse towards the striker's front, given
+    // with this chance.
+    float knockBack = 0.0f;
+    float knockBackChance = 0.0f;
+    // The swing, in seconds into the attack clip: its length, the blow, and
+    // the moment it holds still for the cool-down, and for how long.
+    float swingSeconds = 0.6f;
+    float strikeAt = 0.3f;
+    float holdAt = 0.45f;
+    float holdSeconds = 0.0f;
+};
+
+struct UnitFigures {
+    SideFigures player, enemy;
     // Where the borders stand: beyond the farthest unit.
     float borderX = 2.0f;
 };
 
+// The attack clip's event time by name, in seconds; -1 without one.
+inline float EventSeconds(const engine::AnimationClip& clip, std::string_view function) {
+    for (const engine::AnimationEvent& event : clip.events) {
+        if (event.function == function && clip.frameRate > 0.0f) {
+            return static_cast<float>(event.frame) / clip.frameRate;
+        }
+    }
+    return -1.0f;
+}
+
+inline SideFigures ReadFigures(engine::Entity& e) {
+    SideFigures figures;
+    const auto* box = e.GetComponent<engine::BoxCollider2D>();
+    figures.boxSize = box->Size();
+    figures.boxOffset = box->Offset();
+    const auto* body = e.GetComponent<engine::Rigidbody2D>();
+    figures.mass = body->Mass();
+    figures.damping = body->LinearDamping();
+    figures.speed = e.GetComponent<Movement>()->MoveSpeed();
+    const Range* range = e.GetComponent<Range>();
+    figures.rayLength = range->Distance();
+    figures.rayOffset = std::fabs(range->Offset().x);
+    if (const auto* force = e.GetComponent<RigidbodyForce>()) {
+        figures.knockBack = std::fabs(force->Force);
+        figures.knockBackChance = force->ForceProbability;
+    }
+    const auto* unit = e.GetComponent<UnitBaseManager>();
+    figures.holdSeconds = unit->CooldownTime();
+    const auto* animator = e.GetComponentInChildren<engine::Animator>();
+    if (const engine::AnimationClip* clip =
+            animator != nullptr ? animator->FindClip(unit->attackAnimation) : nullptr) {
+        figures.swingSeconds = clip->Length();
+        figures.strikeAt = EventSeconds(*clip, "Attack");
+        figures.holdAt = EventSeconds(*clip, "Cooldown");
+    }
+    return figures;
+}
+
 // Swordsmen against grunts at the layout's places, made unkillable, then
-// warmed up; the figures are read from them.
+// warmed up; the figures are read from the first unit of each side.
 inline UnitFigures SpawnUnits(engine::World& world, int count, int lanes = kLanes,
                               bool jammed = false) {
     UnitFigures figures;
     const engine::Template* player = FindBattleTemplate(world, "human_swordsman");
     const engine::Template* enemy = FindBattleTemplate(world, "orc_grunt");
-    bool first = true;
+    bool playerRead = false;
+    bool enemyRead = false;
     for (const Spawn& s : Layout(count, lanes, jammed)) {
         engine::Entity* e =
             engine::Instantiate(world, s.player ? *player : *enemy, {s.x, s.y, 0.0f});
@@ -90,26 +147,17 @@ inline UnitFigures SpawnUnits(engine::World& world, int count, int lanes = kLane
         unit->PopulateData(s.player, 1);
         unit->Health()->SetCurrentHealth(1e12f);
         figures.borderX = std::max(figures.borderX, std::fabs(s.x) + 2.0f);
-        if (first) {
-            first = false;
-            figures.boxSize = e->GetComponent<engine::BoxCollider2D>()->Size();
-            const Range* range = e->GetComponent<Range>();
-            figures.rayLength = range->Distance();
-            figures.rayOffset = std::fabs(range->Offset().x);
-            figures.speed = e->GetComponent<Movement>()->MoveSpeed();
-            figures.damping = e->GetComponent<engine::Rigidbody2D>()->LinearDamping();
+        bool& read = s.player ? playerRead : enemyRead;
+        if (!read) {
+            read = true;
+            (s.player ? figures.player : figures.enemy) = ReadFigures(*e);
         }
+    }
+    if (!enemyRead) {
+        figures.enemy = figures.player;
     }
     for (int i = 0; i < kWarmFrames; ++i) {
         world.Step(kFrame);
-    }
-    for (const UnitBaseManager* unit : world.FindAll<UnitBaseManager>()) {
-        const auto* animator = unit->GetEntity().GetComponentInChildren<engine::Animator>();
-        if (unit->currentState == UnitBaseManager::DefaultAttackState() && animator != nullptr &&
-            animator->CurrentStateLength() > 0.0f) {
-            figures.swingSeconds = animator->CurrentStateLength();
-            break;
-        }
     }
     return figures;
 }
@@ -124,54 +172,69 @@ public:
         }
         if (fraction < best) {
             best = fraction;
+            body = fixture->GetBody();
         }
         return fraction;
     }
     float best = 2.0f;
+    b2Body* body = nullptr;
 
 private:
     std::uint16_t _category;
 };
 
 // The floor for count units laid out as the real ones, with their figures.
-inline void RunFloor(benchmark::State& state, int count, const UnitFigures& probe,
+// Each unit does in raw Box2D what a real one asks of the physics: it walks
+// by moving its body (handed over before each step), looks ahead every
+// frame while walking, and swings while an opponent is in reach. A swing
+// looks once for the blow, which knocks the opponent back with the unit's
+// chance; it holds still for the cool-down, and looks again every frame of
+// its last tenth, walking on if nobody is there.
+inline void RunFloor(benchmark::State& state, int count, const UnitFigures& figures,
                      int lanes = kLanes, bool jammed = false) {
-    const engine::Vec2 size = probe.boxSize;
-    const int swingFrames = std::max(1, static_cast<int>(std::lround(probe.swingSeconds * 60.0f)));
-    // A unit looks again only in the last tenth of its swing, as the units do.
-    const int lookFrom = static_cast<int>(static_cast<float>(swingFrames) * 0.9f);
+    auto framesOf = [](float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); };
     b2World world(b2Vec2(0.0f, 0.0f));
     struct Body {
         b2Body* body;
+        const SideFigures* figures;
         float direction;
         std::uint16_t enemies;
-        int swing;  // frames into the current swing; -1 while walking
+        int swingFrames, strikeFrame, holdFrame, holdFrames;
+        int swing;      // frames into the current swing; -1 while walking
+        int hold;       // frames of cool-down left
+        float pending;  // walked since the last step
     };
     std::vector<Body> bodies;
     for (const Spawn& s : Layout(count, lanes, jammed)) {
+        const SideFigures& side = s.player ? figures.player : figures.enemy;
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
         def.allowSleep = false;
-        def.linearDamping = probe.damping;
+        def.linearDamping = side.damping;
         def.position.Set(s.x, s.y);
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape box;
-        box.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+        box.SetAsBox(side.boxSize.x * 0.5f, side.boxSize.y * 0.5f,
+                     b2Vec2(side.boxOffset.x, side.boxOffset.y), 0.0f);
         b2FixtureDef fixture;
         fixture.shape = &box;
-        fixture.density = 1.0f;
+        fixture.density = side.mass / (side.boxSize.x * side.boxSize.y);
         // Units of one side pass through each other.
         fixture.filter.categoryBits = s.player ? 0x2 : 0x4;
         fixture.filter.maskBits = s.player ? 0x4 | 0x8 : 0x2 | 0x8;
         body->CreateFixture(&fixture);
-        bodies.push_back(
-            {body, s.player ? 1.0f : -1.0f, static_cast<std::uint16_t>(s.player ? 0x4 : 0x2), -1});
+        const int swingFrames = std::max(1, framesOf(side.swingSeconds));
+        bodies.push_back({body, &side, s.player ? 1.0f : -1.0f,
+                          static_cast<std::uint16_t>(s.player ? 0x4 : 0x2), swingFrames,
+                          side.strikeAt >= 0.0f ? framesOf(side.strikeAt) : -1,
+                          side.holdAt >= 0.0f ? framesOf(side.holdAt) : -1,
+                          framesOf(side.holdSeconds), -1, 0, 0.0f});
     }
     // The two borders: tall sensors beyond each end of the lanes.
     for (const float side : {-1.0f, 1.0f}) {
         b2BodyDef def;
-        def.position.Set(side * probe.borderX, 0.0f);
+        def.position.Set(side * figures.borderX, 0.0f);
         b2Body* border = world.CreateBody(&def);
         b2PolygonShape box;
         box.SetAsBox(0.5f, 7.5f);
@@ -184,33 +247,59 @@ inline void RunFloor(benchmark::State& state, int count, const UnitFigures& prob
     }
     double accumulator = 0.0;
     std::int64_t rays = 0;
+    std::int64_t blows = 0;
     std::int64_t frames = 0;
+    std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    auto chance = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>(seed >> 40) / static_cast<float>(1 << 24);
+    };
     auto look = [&](const Body& b) {
-        const b2Vec2 from = b.body->GetPosition() + b2Vec2(b.direction * probe.rayOffset, 0.0f);
+        const b2Vec2 from =
+            b.body->GetPosition() + b2Vec2(b.pending + b.direction * b.figures->rayOffset, 0.0f);
         NearestOfCategory nearest(b.enemies);
-        world.RayCast(&nearest, from, from + b2Vec2(b.direction * probe.rayLength, 0.0f));
+        world.RayCast(&nearest, from, from + b2Vec2(b.direction * b.figures->rayLength, 0.0f));
         ++rays;
-        return nearest.best <= 1.0f;
+        return nearest.best <= 1.0f ? nearest.body : nullptr;
     };
     auto frame = [&] {
         accumulator += kFrame;
         while (accumulator >= kStep) {
             accumulator -= kStep;
+            for (Body& b : bodies) {
+                if (b.pending != 0.0f) {
+                    b.body->SetTransform(b.body->GetPosition() + b2Vec2(b.pending, 0.0f), 0.0f);
+                    b.pending = 0.0f;
+                }
+            }
             world.Step(kStep, 8, 3);
         }
         for (Body& b : bodies) {
             if (b.swing < 0) {
-                b.body->SetLinearVelocity(b2Vec2(b.direction * probe.speed, 0.0f));
-                if (look(b)) {
+                b.pending += b.direction * b.figures->speed * kFrame;
+                if (look(b) != nullptr) {
                     b.swing = 0;
+                    b.hold = 0;
                 }
                 continue;
             }
-            b.swing = (b.swing + 1) % swingFrames;
-            if (b.swing == swingFrames / 2) {
-                (void)look(b);  // the strike
+            if (b.hold > 0) {
+                --b.hold;
+                continue;
             }
-            if (b.swing >= lookFrom && !look(b)) {
+            b.swing = (b.swing + 1) % b.swingFrames;
+            if (b.swing == b.strikeFrame) {
+                ++blows;
+                if (b2Body* target = look(b);
+                    target != nullptr && chance() <= b.figures->knockBackChance) {
+                    target->ApplyLinearImpulseToCenter(
+                        b2Vec2(b.direction * b.figures->knockBack, 0.0f), true);
+                }
+            }
+            if (b.swing == b.holdFrame) {
+                b.hold = b.holdFrames;
+            }
+            if (b.swing * 10 > b.swingFrames * 9 && look(b) == nullptr) {
                 b.swing = -1;
             }
         }
@@ -220,12 +309,16 @@ inline void RunFloor(benchmark::State& state, int count, const UnitFigures& prob
         frame();
     }
     rays = 0;
+    blows = 0;
     frames = 0;
     for (auto _ : state) {
         frame();
     }
-    state.counters["rays_per_unit_frame"] =
-        frames > 0 ? static_cast<double>(rays) / static_cast<double>(frames * count) : 0.0;
+    const auto perUnitFrame = [&](std::int64_t n) {
+        return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames * count) : 0.0;
+    };
+    state.counters["rays_perUnitFrame"] = perUnitFrame(rays);
+    state.counters["blows_perUnitFrame"] = perUnitFrame(blows);
     std::size_t touching = 0;
     for (const b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
         touching += c->IsTouching() ? 1 : 0;
