@@ -82,6 +82,7 @@ void UnitBaseManager::Awake() {
 }
 
 void UnitBaseManager::OnEnable() {
+    SetUpdating(true);
     if (::Health* h = health.Get(); h != nullptr && currentState != deathState) {
         _deathSubscription = h->OnDeath.Subscribe([this] { _health_OnDeath(); });
     }
@@ -179,6 +180,7 @@ void UnitBaseManager::ChangeState(int newState) {
     if (currentState == deathState) {
         return;
     }
+    SetUpdating(true);  // a swing's wait ends with its state
     currentState = newState;
     switch (newState) {
         case moveState:
@@ -291,7 +293,12 @@ void UnitBaseManager::UpdateMovingState() {
 
 void UnitBaseManager::UpdateAttackingState() {
     // Only a finished swing can end the attack, so the ray is cast only then.
+    // Until the swing reaches its end the unit sleeps, and its animator wakes it.
     if (!AttackAnimationFinished()) {
+        if (engine::Animator* a = _animator.Get()) {
+            SetUpdating(false);
+            a->WakeWhenPast(kAttackFinishedFraction, *this);
+        }
         return;
     }
     if (Range* r = range.Get(); r == nullptr || !r->TargetVisible()) {
@@ -339,6 +346,5 @@ bool UnitBaseManager::AttackAnimationFinished() const {
     if (a == nullptr) {
         return true;
     }
-    const float t = a->NormalizedTime();
-    return t - engine::math::Floor(t) > kAttackFinishedFraction;
+    return a->PassFraction() > kAttackFinishedFraction;
 }

@@ -1,6 +1,7 @@
 #include "platform/render/animator.h"
 
 #include "platform/core/log.h"
+#include "platform/math/vec.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/runtime/entity.h"
@@ -158,7 +159,17 @@ void Animator::Update() {
     Advance(_useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 
+void Animator::OnDisable() {
+    WakeSleeper();
+}
+
+void Animator::OnDestroy() {
+    WakeSleeper();
+}
+
 void Animator::AddClip(AnimationClip clip) {
+    // A new length moves the fraction the sleeper waits for.
+    WakeSleeper();
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].name == clip.name) {
             _clips[i] = std::move(clip);
@@ -190,6 +201,7 @@ bool Animator::Play(std::string_view stateName) {
         if (_clips[i].name == stateName) {
             _current = static_cast<int>(i);
             _time = 0.0;
+            WakeSleeper();
             _lastStep = -1;
             TakeCurrentFigures();  // after the playhead: it finds the next frame's start
             ++_plays;
@@ -229,10 +241,66 @@ void Animator::Advance(float seconds) {
         return;
     }
     _time += static_cast<double>(seconds) * static_cast<double>(_speed);
-    if (_time < _nextStepAt) {
-        return;  // still inside the frame shown
+    if (_time < _nextStepAt && _time < _wakeAt) {
+        return;  // still inside the frame shown, and nobody to wake
     }
-    EnterFrames();
+    if (_time >= _nextStepAt) {
+        EnterFrames();
+    }
+    // After the frame's events, which may have played another state.
+    if (_time >= _wakeAt) {
+        LookForWake();
+    }
+}
+
+float Animator::PassFraction() const {
+    const float t = NormalizedTime();
+    return t - math::Floor(t);
+}
+
+void Animator::WakeWhenPast(float fraction, Component& sleeper) {
+    if (_sleeper.Get() != &sleeper) {
+        WakeSleeper();
+    }
+    _sleeper = &sleeper;
+    _wakeFraction = fraction;
+    _wakeAt = -std::numeric_limits<double>::infinity();
+    LookForWake();
+}
+
+void Animator::LookForWake() {
+    if (PassFraction() > _wakeFraction) {
+        WakeSleeper();
+        return;
+    }
+    _wakeAt = NextWakeLook();
+}
+
+double Animator::NextWakeLook() const {
+    // The fraction is worked out in float from the unwrapped playhead, so it
+    // may pass a little before the exact moment: look from a hundredth of a
+    // pass early, far more than that rounding while the passes are few.
+    constexpr double kEarly = 0.01;
+    constexpr double kManyPasses = 1e4;
+    const auto length = static_cast<double>(CurrentStateLength());
+    if (!(length > 0.0)) {
+        return std::numeric_limits<double>::infinity();  // the fraction stays 0
+    }
+    const double passes = std::floor(_time / length);
+    if (passes > kManyPasses) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    const double at = (passes + static_cast<double>(_wakeFraction) - kEarly) * length;
+    return at > _time ? at : -std::numeric_limits<double>::infinity();
+}
+
+void Animator::WakeSleeper() {
+    _wakeAt = std::numeric_limits<double>::infinity();
+    Component* sleeper = _sleeper.Get();
+    _sleeper.Reset();
+    if (sleeper != nullptr) {
+        sleeper->SetUpdating(true);
+    }
 }
 
 void Animator::EnterFrames() {

@@ -43,6 +43,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Adds a state (or replaces the one of that name). The first state added
     // to an animator with nothing playing starts playing.
@@ -69,8 +71,19 @@ public:
         const float length = CurrentStateLength();
         return length > 0.0f ? static_cast<float>(_time / static_cast<double>(length)) : 0.0f;
     }
+    // The fractional part of NormalizedTime(): how far into its pass the
+    // current state is, from 0 up to below 1.
+    float PassFraction() const;
     // Index of the frame shown; -1 when nothing plays.
     int CurrentFrame() const;
+
+    // For a component that waits for a moment of the animation and sleeps
+    // until then (Component::SetUpdating(false)): wakes it after the first
+    // update that leaves PassFraction() above fraction, or sooner, when a
+    // state is played, the clips change, or this animator is disabled or
+    // destroyed. Wakes it at once if the fraction is passed already. One
+    // sleeper at a time: a new one wakes the last.
+    void WakeWhenPast(float fraction, Component& sleeper);
 
     // Calls fn for every event named name; the registration ends with the
     // returned subscription.
@@ -92,6 +105,12 @@ private:
     void BindEvents(std::size_t clip);
     // Copies the playing clip's figures into the animator.
     void TakeCurrentFigures();
+    // Wakes the sleeper if its fraction is passed, else finds when to look again.
+    void LookForWake();
+    // The first _time at which the sleeper's fraction could be passed, or a
+    // little less; -infinity to look after every update.
+    double NextWakeLook() const;
+    void WakeSleeper();
 
     // The playhead and the playing clip's figures come first, next to what
     // the update loop reads, so that a frame which enters no new animation
@@ -99,6 +118,9 @@ private:
     double _time = 0.0;  // seconds into the state, unwrapped
     // The first _time that enters a frame after _lastStep (or less).
     double _nextStepAt = -std::numeric_limits<double>::infinity();
+    // From this _time on, an update looks whether the sleeper's fraction is
+    // passed; infinity without a sleeper.
+    double _wakeAt = std::numeric_limits<double>::infinity();
     std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
     std::int64_t _frameCount = 0;
     // Bit f set: the clip has an event on frame f (frames from 64 on are
@@ -113,6 +135,8 @@ private:
     float _length = 0.0f;
     std::uint64_t _plays = 0;  // bumped by Play, so events can tell a restart
     Ref<SpriteRenderer> _renderer;
+    Ref<Component> _sleeper;
+    float _wakeFraction = 0.0f;
 
     std::vector<AnimationClip> _clips;
     // Parallel to _clips: per event, the map entry of its operation (map

@@ -199,6 +199,104 @@ TEST_F(AnimatorTest, FrameShownFollowsThePlayheadAtAnyRateAndStep) {
     }
 }
 
+// Waits, as a unit's swing does, for the animation to pass a part of its
+// loop: asleep until then, and awake, noting the frames, while it is past.
+class FractionWaiter final : public engine::Component {
+public:
+    void Update() override {
+        const Animator* a = animator.Get();
+        if (a == nullptr || a->PassFraction() > fraction) {
+            seen.push_back(GetTime().FrameCount());
+            return;
+        }
+        SetUpdating(false);
+        animator->WakeWhenPast(fraction, *this);
+    }
+    engine::Ref<Animator> animator;
+    float fraction = 0.9f;
+    std::vector<std::int64_t> seen;
+};
+
+// A sleeper updates in exactly the frames it would see the fraction passed
+// if it looked every frame: at any rate, step and fraction, through
+// restarts, speed changes, a disabled animator and a second pass in one
+// step, and whether it updates after its animator or before it.
+TEST_F(AnimatorTest, SleeperWakesInTheFramesItWouldSeeThePartPassed) {
+    struct Case {
+        float rate, step, fraction;
+    };
+    const Case cases[] = {{20.001f, 1.0f / 60.0f, 0.9f}, {14.0f, 1.0f / 144.0f, 0.9f},
+                          {12.0f, 1.0f / 30.0f, 0.5f},   {7.3f, 0.0137f, 0.95f},
+                          {60.0f, 0.1f, 0.25f},          {10.0f, 1.0f / 60.0f, 0.0f}};
+    for (const bool waiterFirst : {false, true}) {
+        for (const Case& c : cases) {
+            engine::Entity& e = *World().CreateEntity("Unit");
+            FractionWaiter* waiter = waiterFirst ? e.AddComponent<FractionWaiter>() : nullptr;
+            Animator* a = e.AddComponent<Animator>();
+            if (waiter == nullptr) {
+                waiter = e.AddComponent<FractionWaiter>();
+            }
+            waiter->animator = a;
+            waiter->fraction = c.fraction;
+            AnimationClip clip = Clip("Swing", true);
+            clip.frameRate = c.rate;
+            a->AddClip(clip);
+            Step();  // both start
+            waiter->seen.clear();
+            std::vector<std::int64_t> expected;
+            for (int i = 0; i < 700; ++i) {
+                switch (i % 200) {
+                    case 40:
+                        a->SetSpeed(0.0f);
+                        break;
+                    case 70:
+                        a->SetSpeed(1.7f);
+                        break;
+                    case 90:
+                        a->SetSpeed(1.0f);
+                        break;
+                    case 120:
+                        a->SetEnabled(false);
+                        break;
+                    case 130:
+                        a->SetEnabled(true);
+                        break;
+                    case 150:
+                        a->Play("Swing");
+                        break;
+                    default:
+                        break;
+                }
+                // One long frame that goes round the loop more than once.
+                const float seconds = i == 333 ? 2.7f : c.step * (i % 7 == 3 ? 1.5f : 1.0f);
+                const bool passedBefore = a->PassFraction() > c.fraction;
+                World().Step(seconds);
+                const bool passed = waiterFirst ? passedBefore : a->PassFraction() > c.fraction;
+                if (passed) {
+                    expected.push_back(World().GetTime().FrameCount());
+                }
+            }
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(waiter->seen, expected)
+                << "rate " << c.rate << ", step " << c.step << ", fraction " << c.fraction
+                << (waiterFirst ? ", waiter first" : "");
+            World().Destroy(&e);
+            Step();
+        }
+    }
+}
+
+TEST_F(AnimatorTest, SleeperWakesWhenItsAnimatorGoesAway) {
+    animator->AddClip(Clip("Swing", true));
+    auto* waiter = renderer->GetEntity().AddComponent<FractionWaiter>();
+    waiter->animator = animator;
+    Step(2);
+    ASSERT_TRUE(waiter->seen.empty());  // asleep in the first part of the pass
+    World().Destroy(animator);  // at the end of the frame
+    Step(2);
+    EXPECT_EQ(waiter->seen.size(), 1u);
+}
+
 // Frames past the 64th are looked at differently from the first 64.
 TEST_F(AnimatorTest, EventsOnFramesOfALongClipFireOncePerPass) {
     AnimationClip clip = Clip("Long", true);
