@@ -232,17 +232,59 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         }
     }
 
+    // The trees' leaves in the order a refresh visits them, with the box
+    // each was last given. Moving a leaf to the box it already has leaves its
+    // tree as it is, so a refresh moves only the leaves whose box changed, in
+    // the same order, and the trees come out the same. A fixture or body
+    // that comes or goes, or a layer change, makes the list stale: the next
+    // refresh then walks Box2D's bodies and builds it again.
+    struct MirroredLeaf {
+        // The fixture's broad-phase box, which Box2D keeps in place and
+        // updates for the fixture's whole life.
+        const b2AABB* box;
+        b2AABB given;
+        b2DynamicTree* tree;
+        std::int32_t proxy;
+    };
+    std::vector<MirroredLeaf> leaves;
+    std::array<std::size_t, LayerCollisionMatrix::kLayerCount> leafShapes{};
+    bool leavesStale = true;
+
     void RefreshLayerTrees() {
         if (mirroredEdits == edits) {
             return;
         }
         mirroredEdits = edits;
         ChooseRayPaths();
+        if (leavesStale) {
+            WalkLayerTrees();
+            return;
+        }
+        for (std::size_t layer = 0; layer < leafShapes.size(); ++layer) {
+            layerRays[layer].shapes += leafShapes[layer];
+        }
+        for (MirroredLeaf& leaf : leaves) {
+            const b2AABB& box = *leaf.box;
+            if (box.lowerBound == leaf.given.lowerBound &&
+                box.upperBound == leaf.given.upperBound) {
+                continue;
+            }
+            leaf.given = box;
+            leaf.tree->MoveProxy(leaf.proxy, box, b2Vec2(0.0f, 0.0f));
+        }
+    }
+
+    // Every fixture in body order: each takes or keeps a leaf in its
+    // layer's tree, moved to its box.
+    void WalkLayerTrees() {
+        leaves.clear();
+        leafShapes.fill(0);
         for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
             for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
                 Collider2D* c = ColliderOf(f);
                 const int layer = c->_layer;
                 ++layerRays[static_cast<std::size_t>(layer)].shapes;
+                ++leafShapes[static_cast<std::size_t>(layer)];
                 const b2AABB& box = f->GetAABB(0);
                 if (c->_treeProxy >= 0 && c->_treeLayer != layer) {
                     layerTrees[static_cast<std::size_t>(c->_treeLayer)]->DestroyProxy(
@@ -259,12 +301,15 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 } else {
                     tree->MoveProxy(c->_treeProxy, box, b2Vec2(0.0f, 0.0f));
                 }
+                leaves.push_back({&box, box, tree.get(), c->_treeProxy});
             }
         }
+        leavesStale = false;
     }
 
     // Before a fixture goes.
     void ForgetMirrored(b2Fixture* f) {
+        leavesStale = true;
         Collider2D* c = ColliderOf(f);
         if (c->_treeProxy >= 0) {
             layerTrees[static_cast<std::size_t>(c->_treeLayer)]->DestroyProxy(c->_treeProxy);
@@ -417,6 +462,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
         c._fixture = r.body->CreateFixture(&def);
         ++edits;
+        leavesStale = true;
         c._bodyIndex = index;
         c._syncedChange = c.GetTransform().ChangeCount();
         r.colliders.push_back(&c);
@@ -683,6 +729,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                     layerOutOfRange = layerOutOfRange || layer != clamped;
                     if (layer != c->_layer) {
                         c->_layer = clamped;
+                        leavesStale = true;
                         FixtureOf(c->_fixture)->Refilter();
                     }
                 }

@@ -288,6 +288,14 @@ TEST_F(PhysicsQueries, RaySeesChangesMadeSinceTheLastStep) {
              e->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
          },
          "Newcomer"},
+        {"joined in front",
+         [](engine::World& w, engine::BoxCollider2D&) {
+             engine::Entity* e = w.CreateEntity("Newcomer");
+             e->SetLayer(2);
+             e->GetTransform().SetPosition({6, 0, 0});
+             e->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+         },
+         "Newcomer"},
     };
     for (const Case& c : cases) {
         engine::World& w = World();
