@@ -140,20 +140,22 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         b2PolygonShape box;
         bool boxValid = false;
     };
-    struct BodyRecord {
+    // What the sync-in and the write-back read of every body each step
+    // comes first, on one cache line of its own.
+    struct alignas(64) BodyRecord {
         b2Body* body = nullptr;
         // Whose transform the body mirrors; alive while the record is.
         Entity* entity = nullptr;
-        // Null for the static body of a collider without a rigidbody.
-        Rigidbody2D* rigidbody = nullptr;
-        std::vector<Collider2D*> colliders;
-        // Colliders on child entities: they move on their own transforms.
-        std::uint32_t childColliders = 0;
         // Transform change count and pose the body last agreed with.
         std::uint64_t syncedChange = 0;
         b2Vec2 syncedPosition{0.0f, 0.0f};
         float syncedAngle = 0.0f;
+        // Colliders on child entities: they move on their own transforms.
+        std::uint32_t childColliders = 0;
         bool mirrored = false;
+        // Null for the static body of a collider without a rigidbody.
+        Rigidbody2D* rigidbody = nullptr;
+        std::vector<Collider2D*> colliders;
         // SyncIn's memos (see PoseFor, ReshapeIfChanged): pure functions of
         // the values they keep, so they can never answer wrongly.
         PoseMemo pose;
