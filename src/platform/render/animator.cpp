@@ -159,6 +159,15 @@ void Animator::Update() {
     Advance(_useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 
+void Animator::SetSpeed(float speed) {
+    _speed = speed < 0.0f ? 0.0f : speed;
+    Rest();
+}
+
+void Animator::Rest() {
+    SetUpdating(!(_speed == 0.0f && _time < _nextStepAt && _time < _wakeAt));
+}
+
 void Animator::OnDisable() {
     WakeSleeper();
 }
@@ -176,6 +185,7 @@ void Animator::AddClip(AnimationClip clip) {
             BindEvents(i);
             if (static_cast<int>(i) == _current) {
                 TakeCurrentFigures();
+                Rest();
             }
             return;
         }
@@ -206,6 +216,7 @@ bool Animator::Play(std::string_view stateName) {
             TakeCurrentFigures();  // after the playhead: it finds the next frame's start
             ++_plays;
             ShowFrame(0);
+            Rest();
             return true;
         }
     }
@@ -251,6 +262,9 @@ void Animator::Advance(float seconds) {
     if (_time >= _wakeAt) {
         LookForWake();
     }
+    if (_speed == 0.0f) {
+        Rest();  // faster, it is awake already
+    }
 }
 
 float Animator::PassFraction() const {
@@ -266,6 +280,7 @@ void Animator::WakeWhenPast(float fraction, Component& sleeper) {
     _wakeFraction = fraction;
     _wakeAt = -std::numeric_limits<double>::infinity();
     LookForWake();
+    Rest();
 }
 
 void Animator::LookForWake() {

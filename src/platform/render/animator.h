@@ -60,8 +60,9 @@ public:
     bool IsPlaying(std::string_view stateName) const { return CurrentStateName() == stateName; }
 
     float Speed() const { return _speed; }
-    // Negative speeds count as 0.
-    void SetSpeed(float speed) { _speed = speed < 0.0f ? 0.0f : speed; }
+    // Negative speeds count as 0. At speed 0 the playhead stands still and
+    // the animator sleeps (skips its updates) until something changes it.
+    void SetSpeed(float speed);
     bool UseUnscaledTime() const { return _useUnscaledTime; }
     void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
 
@@ -111,6 +112,9 @@ private:
     // little less; -infinity to look after every update.
     double NextWakeLook() const;
     void WakeSleeper();
+    // Sleeps while an update could change nothing: at speed 0, inside the
+    // frame shown and with no sleeper's fraction to look for.
+    void Rest();
 
     // The playhead and the playing clip's figures come first, next to what
     // the update loop reads, so that a frame which enters no new animation

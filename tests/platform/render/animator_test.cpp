@@ -104,6 +104,30 @@ TEST_F(AnimatorTest, SpeedZeroFreezesAndSpeedScalesTime) {
     EXPECT_NEAR(animator->NormalizedTime(), 0.625f, 1e-5f);
 }
 
+// At speed 0 the animator sleeps through its updates; whatever could make
+// an update do something wakes it.
+TEST_F(AnimatorTest, AnimatorAtSpeedZeroStillEntersAPlayedStateAndWakesToMove) {
+    AnimationClip attack = Clip("Attack", true);
+    attack.events = {{0, "Start"}, {1, "Hit"}};
+    animator->AddClip(Clip("Move", true));
+    animator->AddClip(attack);
+    std::vector<std::string> log;
+    auto start = animator->RegisterEvent("Start", [&] { log.push_back("Start"); });
+    auto hit = animator->RegisterEvent("Hit", [&] { log.push_back("Hit"); });
+    animator->SetSpeed(0.0f);
+    Step(3);
+    animator->Play("Attack");  // its first frame is entered on the next update
+    Step(30);
+    EXPECT_EQ(log, (std::vector<std::string>{"Start"}));
+    AnimationClip faster = attack;
+    faster.frameRate = 40.0f;
+    animator->AddClip(faster);
+    animator->SetSpeed(1.0f);
+    Step(2);  // 1/30 s at 40 frames a second: into frame 1
+    EXPECT_EQ(log, (std::vector<std::string>{"Start", "Hit"}));
+    EXPECT_EQ(Shown(), 1);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorStandsStillAndResumesWhereItWas) {
     animator->AddClip(Clip("Move", true));
     Step(7);  // into frame 1
@@ -292,7 +316,7 @@ TEST_F(AnimatorTest, SleeperWakesWhenItsAnimatorGoesAway) {
     waiter->animator = animator;
     Step(2);
     ASSERT_TRUE(waiter->seen.empty());  // asleep in the first part of the pass
-    World().Destroy(animator);  // at the end of the frame
+    World().Destroy(animator);          // at the end of the frame
     Step(2);
     EXPECT_EQ(waiter->seen.size(), 1u);
 }
