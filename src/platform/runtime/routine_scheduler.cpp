@@ -34,23 +34,36 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.Valid()) {
         return {};
     }
-    auto entry = std::make_unique<Entry>();
-    entry->id = ++_nextId;
-    entry->owner = owner;
-    entry->handle = routine.Release();
-    Bind(entry->handle);
-    Entry* e = entry.get();
-    _entries.push_back(std::move(entry));
-    e->running = true;
-    e->handle.resume();
+    Entry& added = _entries.emplace_back();
+    added.id = ++_nextId;
+    added.owner = owner;
+    added.handle = routine.Release();
+    Bind(added.handle);
+    added.running = true;
+    const RoutineHandle result{added.id};
+    const Routine::Handle handle = added.handle;
+    handle.resume();  // may start or stop other routines: the entry may move
+    Entry* e = Find(result.id);
+    if (e == nullptr) {  // everything was stopped meanwhile
+        handle.destroy();
+        return {};
+    }
     e->running = false;
     Remember(*e);
-    const RoutineHandle result{e->id};
     if (e->handle.done() || e->stopRequested) {
         Stop(result);
         return {};
     }
     return result;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
+    for (std::size_t i = _entries.size(); i > 0; --i) {
+        if (_entries[i - 1].id == id) {
+            return &_entries[i - 1];
+        }
+    }
+    return nullptr;
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
@@ -62,7 +75,7 @@ void RoutineScheduler::Destroy(Entry& e) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        Entry& e = *_entries[i];
+        Entry& e = _entries[i];
         if (e.id != handle.id || !e.handle) {
             continue;
         }
@@ -79,26 +92,26 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (auto& entry : _entries) {
-        if (entry->owner == owner && entry->handle) {
-            if (entry->running) {
-                entry->stopRequested = true;
+    for (Entry& entry : _entries) {
+        if (entry.owner == owner && entry.handle) {
+            if (entry.running) {
+                entry.stopRequested = true;
             } else {
-                Destroy(*entry);
+                Destroy(entry);
             }
         }
     }
     if (_tickDepth == 0) {
-        std::erase_if(_entries, [](const auto& e) { return !e->handle; });
+        std::erase_if(_entries, [](const Entry& e) { return !e.handle; });
     }
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& entry : _entries) {
-        if (entry->running) {
-            entry->stopRequested = true;
+    for (Entry& entry : _entries) {
+        if (entry.running) {
+            entry.stopRequested = true;
         } else {
-            Destroy(*entry);
+            Destroy(entry);
         }
     }
     if (_tickDepth == 0) {
@@ -107,8 +120,8 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const auto& e) {
-        return e->id == handle.id && e->handle && !e->stopRequested;
+    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) {
+        return e.id == handle.id && e.handle && !e.stopRequested;
     });
 }
 
@@ -175,26 +188,30 @@ void RoutineScheduler::Tick() {
     ++_tickDepth;
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Entry* e = _entries[i].get();
-        if (!e->handle || e->stopRequested) {
-            continue;
+        {
+            const Entry& e = _entries[i];
+            if (!e.handle || e.stopRequested) {
+                continue;
+            }
+            if ((e.wait == WaitKind::ScaledTime || e.wait == WaitKind::RealTime) &&
+                !Due(e.wait, e.suspendFrame, e.deadline)) {
+                continue;  // Advance would leave it waiting
+            }
         }
-        if ((e->wait == WaitKind::ScaledTime || e->wait == WaitKind::RealTime) &&
-            !Due(e->wait, e->suspendFrame, e->deadline)) {
-            continue;  // Advance would leave it waiting
-        }
-        e->running = true;
-        const bool finished = Advance(e->handle);
-        e->running = false;
-        if (finished || e->stopRequested) {
-            Destroy(*e);
+        _entries[i].running = true;
+        // Game code runs here and may start routines, which moves the entries.
+        const bool finished = Advance(_entries[i].handle);
+        Entry& e = _entries[i];
+        e.running = false;
+        if (finished || e.stopRequested) {
+            Destroy(e);
         } else {
-            Remember(*e);
+            Remember(e);
         }
     }
     --_tickDepth;
     if (_tickDepth == 0) {
-        std::erase_if(_entries, [](const auto& e) { return !e->handle || e->stopRequested; });
+        std::erase_if(_entries, [](const Entry& e) { return !e.handle || e.stopRequested; });
     }
 }
 

@@ -59,8 +59,15 @@ private:
     void Bind(Routine::Handle h);
     void Destroy(Entry& e);
 
+    // The entry of a routine by its id, searched from the newest; null once gone.
+    Entry* Find(std::uint64_t id);
+
     const Time* _time;
-    std::vector<std::unique_ptr<Entry>> _entries;
+    // Kept by value, so that a frame's scan reads them one after another.
+    // Running game code may start routines, which moves the entries: hold
+    // an index across it, never a reference. Entries are only removed
+    // outside a tick.
+    std::vector<Entry> _entries;
     std::uint64_t _nextId = 0;
     int _tickDepth = 0;
 };

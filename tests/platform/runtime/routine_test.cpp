@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -42,6 +43,21 @@ public:
         fires.push_back(GetTime().FrameCount());
         co_await Child();
         fires.push_back(GetTime().FrameCount());
+    }
+    // Starts routines (enough to move the scheduler's storage) and stops an
+    // earlier one on its first run, and starts more when resumed.
+    engine::RoutineHandle victim;
+    Routine Spawner(int count) {
+        for (int i = 0; i < count; ++i) {
+            StartRoutine(Every(0.1f, 1));
+        }
+        StopRoutine(victim);
+        co_await NextFrame{};
+        for (int i = 0; i < count; ++i) {
+            StartRoutine(Every(0.1f, 1));
+        }
+        co_await NextFrame{};
+        fires.push_back(-1);
     }
     Routine DeactivatesItself() {
         co_await NextFrame{};
@@ -132,6 +148,17 @@ TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
     EXPECT_FALSE(World().Routines().IsRunning(a));
     EXPECT_TRUE(World().Routines().IsRunning(b));
     EXPECT_EQ(host->fires.size(), 1u);
+}
+
+TEST_F(RoutineTest, RoutinesThatStartAndStopOthersAsTheyRunKeepTheirPlaces) {
+    host->victim = host->StartRoutine(host->Every(0.1f, 100));
+    const auto spawner = host->StartRoutine(host->Spawner(40));
+    EXPECT_TRUE(World().Routines().IsRunning(spawner));
+    EXPECT_FALSE(World().Routines().IsRunning(host->victim));
+    Step(12);                            // past every 0.1 s wait
+    EXPECT_EQ(host->fires.size(), 81u);  // 80 routines once each, and the spawner's end
+    EXPECT_EQ(std::count(host->fires.begin(), host->fires.end(), -1), 1);
+    EXPECT_EQ(World().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, AwaitedChildRoutineResumesParentWhenItEnds) {
