@@ -373,21 +373,18 @@ void Animator::FindNextStep() {
 }
 
 void Animator::ShowFrame(int frame) {
-    if (_current < 0 || frame < 0) {
-        return;
-    }
-    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
-    if (static_cast<std::size_t>(frame) >= clip.frames.size()) {
+    if (_current < 0 || frame < 0 || frame >= _frameCount) {
         return;
     }
     if (SpriteRenderer* renderer = _renderer.Get()) {
-        renderer->SetSprite(clip.frames[static_cast<std::size_t>(frame)]);
+        renderer->SetSprite(_frames[frame]);
     }
 }
 
 void Animator::TakeCurrentFigures() {
     const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
     _frameCount = static_cast<std::int64_t>(clip.frames.size());
+    _frames = clip.frames.data();
     _frameRate = clip.frameRate;
     _length = clip.Length();
     _loop = clip.loop;

@@ -127,6 +127,9 @@ private:
     double _wakeAt = std::numeric_limits<double>::infinity();
     std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
     std::int64_t _frameCount = 0;
+    // The playing clip's sprites (its frames vector, which stays put until
+    // that clip is replaced, when the figures are taken again).
+    const Sprite* const* _frames = nullptr;
     // Bit f set: the clip has an event on frame f (frames from 64 on are
     // always looked at).
     std::uint64_t _eventFrames = 0;
