@@ -385,6 +385,9 @@ void Animator::TakeCurrentFigures() {
     const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
     _frameCount = static_cast<std::int64_t>(clip.frames.size());
     _frames = clip.frames.data();
+    const std::vector<BoundEvent>& bound = _clipEvents[static_cast<std::size_t>(_current)];
+    _boundEvents = bound.data();
+    _boundCount = bound.size();
     _frameRate = clip.frameRate;
     _length = clip.Length();
     _loop = clip.loop;
@@ -400,31 +403,34 @@ void Animator::TakeCurrentFigures() {
 
 void Animator::BindEvents(std::size_t clip) {
     _clipEvents.resize(_clips.size());
-    std::vector<Event<>*>& bound = _clipEvents[clip];
+    std::vector<BoundEvent>& bound = _clipEvents[clip];
     bound.clear();
     for (const AnimationEvent& e : _clips[clip].events) {
-        bound.push_back(&_events[e.function]);
+        bound.push_back({e.frame, &_events[e.function]});
+    }
+    if (static_cast<int>(clip) == _current) {
+        _boundEvents = bound.data();
+        _boundCount = bound.size();
     }
 }
 
 void Animator::FireEvents(int frame, std::uint64_t play) {
-    // The clip is looked up afresh after each call: an operation may add
-    // states, which moves the list.
-    for (std::size_t i = 0; play == _plays; ++i) {
-        const auto current = static_cast<std::size_t>(_current);
-        const AnimationClip& clip = _clips[current];
-        if (i >= clip.events.size()) {
-            return;
-        }
-        if (clip.events[i].frame != frame) {
+    // The bound list is read afresh after each call: an operation may
+    // replace the playing state, which binds its events again.
+    for (std::size_t i = 0; play == _plays && i < _boundCount; ++i) {
+        const BoundEvent& bound = _boundEvents[i];
+        if (bound.frame != frame) {
             continue;
         }
-        Event<>& event = *_clipEvents[current][i];
+        Event<>& event = *bound.event;
         if (event.ListenerCount() > 0) {
             event.Raise();
-        } else if (_warnedEvents.insert(clip.events[i].function).second) {
-            Log().warn("Animator on {}: state \"{}\" calls \"{}\", which nothing registered",
-                       GetEntity().Name(), clip.name, clip.events[i].function);
+        } else {
+            const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
+            if (_warnedEvents.insert(clip.events[i].function).second) {
+                Log().warn("Animator on {}: state \"{}\" calls \"{}\", which nothing registered",
+                           GetEntity().Name(), clip.name, clip.events[i].function);
+            }
         }
     }
 }

@@ -94,6 +94,12 @@ public:
     void Advance(float seconds);
 
 private:
+    // An event of a clip: its frame and the operation it calls.
+    struct BoundEvent {
+        int frame;
+        Event<>* event;
+    };
+
     // Frames entered since Play at a playhead time (before the clip's end
     // is applied).
     std::int64_t StepAt(double time) const;
@@ -130,6 +136,10 @@ private:
     // The playing clip's sprites (its frames vector, which stays put until
     // that clip is replaced, when the figures are taken again).
     const Sprite* const* _frames = nullptr;
+    // The playing clip's bound events (its list in _clipEvents, whose
+    // storage stays put while other clips come; rebinding it takes them again).
+    const BoundEvent* _boundEvents = nullptr;
+    std::size_t _boundCount = 0;
     // Bit f set: the clip has an event on frame f (frames from 64 on are
     // always looked at).
     std::uint64_t _eventFrames = 0;
@@ -146,10 +156,11 @@ private:
     float _wakeFraction = 0.0f;
 
     std::vector<AnimationClip> _clips;
-    // Parallel to _clips: per event, the map entry of its operation (map
-    // nodes stay put; an entry is made on first use, empty until someone
-    // registers), so a frame with an event costs no name look-up.
-    std::vector<std::vector<Event<>*>> _clipEvents;
+    // Parallel to _clips: per event, its frame and the map entry of its
+    // operation (map nodes stay put; an entry is made on first use, empty
+    // until someone registers), so a frame with an event costs no name
+    // look-up and reads no clip.
+    std::vector<std::vector<BoundEvent>> _clipEvents;
     std::string _defaultState;
     std::map<std::string, Event<>, std::less<>> _events;
     std::set<std::string, std::less<>> _warnedEvents;
