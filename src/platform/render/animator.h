@@ -133,13 +133,6 @@ private:
     double _wakeAt = std::numeric_limits<double>::infinity();
     std::int64_t _lastStep = -1;  // frames entered since Play, unwrapped
     std::int64_t _frameCount = 0;
-    // The playing clip's sprites (its frames vector, which stays put until
-    // that clip is replaced, when the figures are taken again).
-    const Sprite* const* _frames = nullptr;
-    // The playing clip's bound events (its list in _clipEvents, whose
-    // storage stays put while other clips come; rebinding it takes them again).
-    const BoundEvent* _boundEvents = nullptr;
-    std::size_t _boundCount = 0;
     // Bit f set: the clip has an event on frame f (frames from 64 on are
     // always looked at).
     std::uint64_t _eventFrames = 0;
@@ -151,6 +144,14 @@ private:
     bool _useUnscaledTime = false;
     float _length = 0.0f;
     std::uint64_t _plays = 0;  // bumped by Play, so events can tell a restart
+    // Read only when a new frame is entered.
+    // The playing clip's sprites (its frames vector, which stays put until
+    // that clip is replaced, when the figures are taken again).
+    const Sprite* const* _frames = nullptr;
+    // The playing clip's bound events (its list in _clipEvents, whose
+    // storage stays put while other clips come; rebinding it takes them again).
+    const BoundEvent* _boundEvents = nullptr;
+    std::size_t _boundCount = 0;
     Ref<SpriteRenderer> _renderer;
     Ref<Component> _sleeper;
     float _wakeFraction = 0.0f;
