@@ -177,13 +177,13 @@ void Animator::OnDestroy() {
 }
 
 void Animator::AddClip(AnimationClip clip) {
-    // A new length moves the fraction the sleeper waits for.
-    WakeSleeper();
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].name == clip.name) {
             _clips[i] = std::move(clip);
             BindEvents(i);
             if (static_cast<int>(i) == _current) {
+                // A new length moves the fraction the sleeper waits for.
+                WakeSleeper();
                 TakeCurrentFigures();
                 Rest();
             }

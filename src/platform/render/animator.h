@@ -81,8 +81,8 @@ public:
     // For a component that waits for a moment of the animation and sleeps
     // until then (Component::SetUpdating(false)): wakes it after the first
     // update that leaves PassFraction() above fraction, or sooner, when a
-    // state is played, the clips change, or this animator is disabled or
-    // destroyed. Wakes it at once if the fraction is passed already. One
+    // state is played, the playing state is replaced, or this animator is
+    // disabled or destroyed. Wakes it at once if the fraction is passed already. One
     // sleeper at a time: a new one wakes the last.
     void WakeWhenPast(float fraction, Component& sleeper);
 
