@@ -1,8 +1,9 @@
 // Multicast callback. Subscribing returns a Subscription that unsubscribes
 // when it is destroyed or reset, so a listener that dies is never called.
 // Raising while listeners subscribe or unsubscribe (themselves or others) is
-// safe: listeners added during a raise are first called by the next raise,
-// listeners removed during a raise are not called after their removal.
+// safe: listeners added during a raise are first called by a raise begun
+// after it ended, listeners removed during a raise are not called after their
+// removal, and a listener may destroy the event it is called by.
 #pragma once
 
 #include <cstdint>
@@ -74,65 +75,163 @@ public:
     Event() : _state(std::make_shared<State>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        // A raise under way finishes with the listeners it began with.
+        if (_state->raiseDepth > 0) {
+            _state->orphan = _state;
+        }
+    }
 
     [[nodiscard]] Subscription Subscribe(Listener listener) {
-        const std::uint64_t id = ++_state->nextId;
-        _state->entries.push_back(Entry{id, std::make_shared<Listener>(std::move(listener)), true});
+        State& s = *_state;
+        const std::uint64_t id = ++s.nextId;
+        Entry entry{id, std::move(listener), true};
+        if (s.raiseDepth > 0) {
+            // The listeners stay in place while a raise walks them.
+            if (!s.pending) {
+                s.pending = std::make_unique<std::vector<Entry>>();
+            }
+            s.pending->push_back(std::move(entry));
+        } else {
+            s.Append(std::move(entry));
+        }
         return Subscription(std::weak_ptr<void>(_state), &Event::RemoveById, id);
     }
 
     // Calls every listener subscribed before this raise began, in
-    // subscription order, skipping those removed meanwhile.
+    // subscription order, skipping those removed meanwhile. Listeners
+    // subscribed while any raise of this event is under way are first
+    // called by a raise begun after it ended.
     void Raise(Args... args) const {
-        std::shared_ptr<State> keep = _state;  // survives the event's owner dying mid-raise
-        ++keep->raiseDepth;
-        const std::size_t count = keep->entries.size();
-        for (std::size_t i = 0; i < count && i < keep->entries.size(); ++i) {
-            if (!keep->entries[i].alive) {
-                continue;
+        // The state, not the event, which a listener may destroy.
+        State* s = _state.get();
+        RaiseScope scope{s};
+        const std::size_t count = s->count;
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& e = s->At(i);
+            if (e.alive) {
+                e.fn(args...);
             }
-            std::shared_ptr<Listener> fn = keep->entries[i].fn;
-            (*fn)(args...);
-        }
-        if (--keep->raiseDepth == 0 && keep->dirty) {
-            std::erase_if(keep->entries, [](const Entry& e) { return !e.alive; });
-            keep->dirty = false;
         }
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
     std::size_t ListenerCount() const {
+        const State& s = *_state;
         std::size_t n = 0;
-        for (const auto& e : _state->entries) {
-            n += e.alive ? 1 : 0;
+        for (std::size_t i = 0; i < s.count; ++i) {
+            n += s.At(i).alive ? 1 : 0;
+        }
+        if (s.pending) {
+            for (const Entry& e : *s.pending) {
+                n += e.alive ? 1 : 0;
+            }
         }
         return n;
     }
 
 private:
     struct Entry {
-        std::uint64_t id;
-        std::shared_ptr<Listener> fn;
-        bool alive;
+        std::uint64_t id = 0;
+        Listener fn;
+        bool alive = false;
     };
+    // The first listeners live in the state itself, so raising an event
+    // with one or two of them reads one block of memory.
+    static constexpr std::size_t kInPlace = 2;
     struct State {
-        std::vector<Entry> entries;
+        std::size_t count = 0;  // listeners in place and in overflow
         std::uint64_t nextId = 0;
         int raiseDepth = 0;
-        bool dirty = false;
+        bool dirty = false;  // a listener was removed during a raise
+        Entry inPlace[kInPlace];
+        std::vector<Entry> overflow;
+        // Subscribed during a raise, joining the list when it ends.
+        std::unique_ptr<std::vector<Entry>> pending;
+        // The state itself, once its event died during a raise; the raise
+        // lets go of it when it ends.
+        std::shared_ptr<State> orphan;
+
+        Entry& At(std::size_t i) { return i < kInPlace ? inPlace[i] : overflow[i - kInPlace]; }
+        const Entry& At(std::size_t i) const {
+            return i < kInPlace ? inPlace[i] : overflow[i - kInPlace];
+        }
+        void Append(Entry&& e) {
+            if (count < kInPlace) {
+                inPlace[count] = std::move(e);
+            } else {
+                overflow.push_back(std::move(e));
+            }
+            ++count;
+        }
+        // Drops removed listeners, keeping the order of the others.
+        void Compact() {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (At(i).alive) {
+                    if (kept != i) {
+                        At(kept) = std::move(At(i));
+                    }
+                    ++kept;
+                }
+            }
+            for (std::size_t i = kept; i < kInPlace && i < count; ++i) {
+                inPlace[i] = Entry{};
+            }
+            overflow.resize(kept > kInPlace ? kept - kInPlace : 0);
+            count = kept;
+        }
+    };
+
+    // Counts a raise in and, when the outermost one ends, tidies the list.
+    struct RaiseScope {
+        State* s;
+        explicit RaiseScope(State* state) : s(state) { ++s->raiseDepth; }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        ~RaiseScope() {
+            if (--s->raiseDepth > 0) {
+                return;
+            }
+            if (s->dirty) {
+                s->Compact();
+                s->dirty = false;
+            }
+            if (s->pending) {
+                for (Entry& e : *s->pending) {
+                    if (e.alive) {
+                        s->Append(std::move(e));
+                    }
+                }
+                s->pending->clear();
+            }
+            // Last: may free the state.
+            std::shared_ptr<State> last = std::move(s->orphan);
+        }
     };
 
     static void RemoveById(void* raw, std::uint64_t id) {
         auto* state = static_cast<State*>(raw);
-        for (auto& e : state->entries) {
-            if (e.id == id && e.alive) {
-                e.alive = false;
-                if (state->raiseDepth > 0) {
-                    state->dirty = true;
-                } else {
-                    std::erase_if(state->entries, [](const Entry& x) { return !x.alive; });
-                }
+        auto remove = [state](Entry& e) {
+            e.alive = false;
+            if (state->raiseDepth > 0) {
+                state->dirty = true;
+            } else {
+                state->Compact();
+            }
+        };
+        for (std::size_t i = 0; i < state->count; ++i) {
+            if (Entry& e = state->At(i); e.id == id && e.alive) {
+                remove(e);
                 return;
+            }
+        }
+        if (state->pending) {
+            for (Entry& e : *state->pending) {
+                if (e.id == id && e.alive) {
+                    e.alive = false;  // skipped when the raise ends
+                    return;
+                }
             }
         }
     }
