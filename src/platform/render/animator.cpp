@@ -9,7 +9,10 @@
 #include "platform/runtime/time.h"
 #include "platform/runtime/world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -23,6 +26,18 @@ constexpr double kFrameEpsilon = 1e-6;
 // A step that covers more passes than this only fires the events of the
 // last ones; a clip that short would not be seen anyway.
 constexpr std::int64_t kMaxPassesPerStep = 64;
+
+// One copy of each distinct list of frames, for the life of the program:
+// the units of a kind share their clips' lists. Lists are few (one per
+// clip of the content), and a set's elements never move.
+const Sprite* const* InternFrames(const std::vector<const Sprite*>& frames) {
+    static std::set<std::vector<const Sprite*>> lists;
+    return lists.insert(frames).first->data();
+}
+
+std::size_t HashName(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
 
 }  // namespace
 
@@ -206,19 +221,27 @@ const AnimationClip* Animator::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::Play(std::string_view stateName) {
-    for (std::size_t i = 0; i < _clips.size(); ++i) {
-        if (_clips[i].name == stateName) {
-            _current = static_cast<int>(i);
-            _time = 0.0;
-            WakeSleeper();
-            _lastStep = -1;
-            TakeCurrentFigures();  // after the playhead: it finds the next frame's start
-            ++_plays;
-            ShowFrame(0);
-            Rest();
-            return true;
+int Animator::FindState(std::string_view name) const {
+    const std::size_t hash = HashName(name);
+    for (std::size_t i = 0; i < _figures.size(); ++i) {
+        if (_figures[i].nameHash == hash && _clips[i].name == name) {
+            return static_cast<int>(i);
         }
+    }
+    return -1;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    if (const int i = FindState(stateName); i >= 0) {
+        _current = i;
+        _time = 0.0;
+        WakeSleeper();
+        _lastStep = -1;
+        TakeCurrentFigures();  // after the playhead: it finds the next frame's start
+        ++_plays;
+        ShowFrame(0);
+        Rest();
+        return true;
     }
     Log().warn("Animator on {}: no state named \"{}\"", GetEntity().Name(), stateName);
     return false;
@@ -230,16 +253,12 @@ const std::string& Animator::CurrentStateName() const {
 }
 
 int Animator::CurrentFrame() const {
-    if (_current < 0) {
-        return -1;
-    }
-    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
-    const auto count = static_cast<std::int64_t>(clip.frames.size());
-    if (count == 0) {
+    const std::int64_t count = _frameCount;
+    if (_current < 0 || count == 0) {
         return -1;
     }
     const std::int64_t step = std::max<std::int64_t>(_lastStep, 0);
-    return static_cast<int>(clip.loop ? step % count : std::min(step, count - 1));
+    return static_cast<int>(_loop ? step % count : std::min(step, count - 1));
 }
 
 Subscription Animator::RegisterEvent(const std::string& name, std::function<void()> fn) {
@@ -382,36 +401,52 @@ void Animator::ShowFrame(int frame) {
 }
 
 void Animator::TakeCurrentFigures() {
-    const AnimationClip& clip = _clips[static_cast<std::size_t>(_current)];
-    _frameCount = static_cast<std::int64_t>(clip.frames.size());
-    _frames = clip.frames.data();
-    const std::vector<BoundEvent>& bound = _clipEvents[static_cast<std::size_t>(_current)];
-    _boundEvents = bound.data();
-    _boundCount = bound.size();
-    _frameRate = clip.frameRate;
-    _length = clip.Length();
-    _loop = clip.loop;
-    _hasEvents = !clip.events.empty();
-    FindNextStep();
-    _eventFrames = 0;
-    for (const AnimationEvent& e : clip.events) {
-        if (e.frame >= 0 && e.frame < 64) {
-            _eventFrames |= std::uint64_t{1} << e.frame;
-        }
+    const auto current = static_cast<std::size_t>(_current);
+    const ClipFigures& f = _figures[current];
+    _frameCount = f.frameCount;
+    _frames = f.frames;
+    _boundCount = f.boundCount;
+    if (f.boundCount <= kBoundInPlace) {
+        std::copy_n(f.bound, kBoundInPlace, _bound);
+        _boundEvents = _bound;
+    } else {
+        _boundEvents = _clipEvents[current].data();
     }
+    _frameRate = f.frameRate;
+    _length = f.length;
+    _loop = f.loop;
+    _hasEvents = f.hasEvents;
+    _eventFrames = f.eventFrames;
+    FindNextStep();
 }
 
 void Animator::BindEvents(std::size_t clip) {
     _clipEvents.resize(_clips.size());
+    _figures.resize(_clips.size());
+    const AnimationClip& c = _clips[clip];
     std::vector<BoundEvent>& bound = _clipEvents[clip];
     bound.clear();
-    for (const AnimationEvent& e : _clips[clip].events) {
+    for (const AnimationEvent& e : c.events) {
         bound.push_back({e.frame, &_events[e.function]});
     }
-    if (static_cast<int>(clip) == _current) {
-        _boundEvents = bound.data();
-        _boundCount = bound.size();
+    ClipFigures& f = _figures[clip];
+    f.frames = InternFrames(c.frames);
+    f.frameCount = static_cast<std::int64_t>(c.frames.size());
+    f.eventFrames = 0;
+    for (const AnimationEvent& e : c.events) {
+        if (e.frame >= 0 && e.frame < 64) {
+            f.eventFrames |= std::uint64_t{1} << e.frame;
+        }
     }
+    f.nameHash = HashName(c.name);
+    f.frameRate = c.frameRate;
+    f.length = c.Length();
+    f.loop = c.loop;
+    f.hasEvents = !c.events.empty();
+    f.boundCount = bound.size();
+    std::fill(std::begin(f.bound), std::end(f.bound), BoundEvent{});
+    std::copy_n(bound.begin(), std::min(bound.size(), kBoundInPlace), f.bound);
+    // A playing clip replaced has its figures taken again by AddClip.
 }
 
 void Animator::FireEvents(int frame, std::uint64_t play) {

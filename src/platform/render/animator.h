@@ -99,16 +99,38 @@ private:
         int frame;
         Event<>* event;
     };
+    // Most clips have one or two events; those are kept in place.
+    static constexpr std::size_t kBoundInPlace = 2;
+    // What playing a clip takes from it, worked out once when the clip
+    // comes, so that starting a state reads this and nothing of the clip.
+    struct ClipFigures {
+        // The clip's frames, interned: every animator with the same frames
+        // shares one list, which stays warm for all of them.
+        const Sprite* const* frames = nullptr;
+        std::int64_t frameCount = 0;
+        // Bit f set: the clip has an event on frame f.
+        std::uint64_t eventFrames = 0;
+        std::size_t nameHash = 0;
+        float frameRate = 0.0f;
+        float length = 0.0f;
+        bool loop = true;
+        bool hasEvents = false;
+        std::size_t boundCount = 0;
+        BoundEvent bound[kBoundInPlace] = {};
+    };
 
     // Frames entered since Play at a playhead time (before the clip's end
     // is applied).
     std::int64_t StepAt(double time) const;
     void FindNextStep();
+    // The clip of that name, or -1.
+    int FindState(std::string_view name) const;
     // The rest of Advance, once the playhead reaches a new frame.
     void EnterFrames();
     void ShowFrame(int frame);
     void FireEvents(int frame, std::uint64_t play);
-    // The registration list each of a clip's events calls, found once.
+    // The registration list each of a clip's events calls, found once, and
+    // the clip's figures.
     void BindEvents(std::size_t clip);
     // Copies the playing clip's figures into the animator.
     void TakeCurrentFigures();
@@ -145,13 +167,14 @@ private:
     float _length = 0.0f;
     std::uint64_t _plays = 0;  // bumped by Play, so events can tell a restart
     // Read only when a new frame is entered.
-    // The playing clip's sprites (its frames vector, which stays put until
-    // that clip is replaced, when the figures are taken again).
+    // The playing clip's sprites (an interned list, which never moves).
     const Sprite* const* _frames = nullptr;
-    // The playing clip's bound events (its list in _clipEvents, whose
-    // storage stays put while other clips come; rebinding it takes them again).
+    // The playing clip's bound events: _bound, or for more than fit there
+    // its list in _clipEvents, whose storage stays put while other clips
+    // come; replacing the clip takes them again.
     const BoundEvent* _boundEvents = nullptr;
     std::size_t _boundCount = 0;
+    BoundEvent _bound[kBoundInPlace] = {};
     Ref<SpriteRenderer> _renderer;
     Ref<Component> _sleeper;
     float _wakeFraction = 0.0f;
@@ -162,6 +185,7 @@ private:
     // until someone registers), so a frame with an event costs no name
     // look-up and reads no clip.
     std::vector<std::vector<BoundEvent>> _clipEvents;
+    std::vector<ClipFigures> _figures;  // parallel to _clips
     std::string _defaultState;
     std::map<std::string, Event<>, std::less<>> _events;
     std::set<std::string, std::less<>> _warnedEvents;
