@@ -31,8 +31,11 @@ void MeleeAttack::OnDisable() {
 
 void MeleeAttack::Attack() {
     Range* range = _range.Get();
-    if (engine::Entity* target = range != nullptr ? range->GetTarget() : nullptr) {
-        auto* body = target->GetComponent<engine::Rigidbody2D>();
+    const engine::RaycastHit2D hit =
+        range != nullptr ? range->GetTargetHit() : engine::RaycastHit2D{};
+    if (engine::Entity* target = hit.entity) {
+        // The hit's own body: a cold target's components are not searched for it.
+        engine::Rigidbody2D* body = hit.rigidbody;
         if (body != nullptr && _rigidbodyForce) {
             _rigidbodyForce->AddForceToBody(*body);
         }

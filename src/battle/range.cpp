@@ -13,17 +13,19 @@ void Range::ReadFields(engine::FieldReader& fields) {
 }
 
 bool Range::TargetVisible() {
-    return Cast() != nullptr;
+    return Cast().entity != nullptr;
 }
 
 engine::Entity* Range::GetTarget() {
+    return Cast().entity;
+}
+
+engine::RaycastHit2D Range::GetTargetHit() {
     return Cast();
 }
 
-engine::Entity* Range::Cast() {
+engine::RaycastHit2D Range::Cast() {
     const engine::Vec3 p = GetTransform().Position();
     _origin = engine::Vec2{p.x, p.y} + _offset;
-    const engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast(GetWorld(), _origin, _direction, _distance, _targetLayerMask);
-    return hit ? hit.entity : nullptr;
+    return engine::Physics2D::Raycast(GetWorld(), _origin, _direction, _distance, _targetLayerMask);
 }

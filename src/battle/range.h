@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/math/vec.h"
+#include "platform/physics/raycast_hit_2d.h"
 #include "platform/runtime/component.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ public:
     // The entity owning the nearest hit shape's body, or null. Valid for this
     // frame only.
     engine::Entity* GetTarget();
+    // The nearest hit, with its body at hand (no look-up on the target).
+    // Valid for this frame only.
+    engine::RaycastHit2D GetTargetHit();
 
     engine::Vec2 Direction() const { return _direction; }
     void SetDirection(engine::Vec2 v) { _direction = v; }
@@ -33,7 +37,7 @@ public:
     engine::Vec2 Origin() const { return _origin; }
 
 private:
-    engine::Entity* Cast();
+    engine::RaycastHit2D Cast();
 
     engine::Vec2 _direction{1.0f, 0.0f};
     float _distance = 0.0f;
