@@ -69,8 +69,26 @@ private:
 
 template <typename... Args>
 class Event final {
+    struct State;
+
 public:
     using Listener = std::function<void(Args...)>;
+
+    // Raises the event without reading the event object itself, for a
+    // caller that raises it often and keeps the handle among its own data.
+    // Valid while the event lives.
+    class Handle final {
+    public:
+        Handle() = default;
+        void Raise(Args... args) const { RaiseOn(_state, args...); }
+        std::size_t ListenerCount() const { return CountOn(*_state); }
+
+    private:
+        friend class Event;
+        explicit Handle(State* state) : _state(state) {}
+        State* _state = nullptr;
+    };
+    Handle GetHandle() const { return Handle(_state.get()); }
 
     Event() : _state(std::make_shared<State>()) {}
     Event(const Event&) = delete;
@@ -102,9 +120,14 @@ public:
     // subscription order, skipping those removed meanwhile. Listeners
     // subscribed while any raise of this event is under way are first
     // called by a raise begun after it ended.
-    void Raise(Args... args) const {
-        // The state, not the event, which a listener may destroy.
-        State* s = _state.get();
+    void Raise(Args... args) const { RaiseOn(_state.get(), args...); }
+    void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+    std::size_t ListenerCount() const { return CountOn(*_state); }
+
+private:
+    // On the state, not the event, which a listener may destroy.
+    static void RaiseOn(State* s, Args... args) {
         RaiseScope scope{s};
         const std::size_t count = s->count;
         for (std::size_t i = 0; i < count; ++i) {
@@ -114,10 +137,7 @@ public:
             }
         }
     }
-    void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
-
-    std::size_t ListenerCount() const {
-        const State& s = *_state;
+    static std::size_t CountOn(const State& s) {
         std::size_t n = 0;
         for (std::size_t i = 0; i < s.count; ++i) {
             n += s.At(i).alive ? 1 : 0;
@@ -130,7 +150,6 @@ public:
         return n;
     }
 
-private:
     struct Entry {
         std::uint64_t id = 0;
         Listener fn;

@@ -427,7 +427,7 @@ void Animator::BindEvents(std::size_t clip) {
     std::vector<BoundEvent>& bound = _clipEvents[clip];
     bound.clear();
     for (const AnimationEvent& e : c.events) {
-        bound.push_back({e.frame, &_events[e.function]});
+        bound.push_back({e.frame, _events[e.function].GetHandle()});
     }
     ClipFigures& f = _figures[clip];
     f.frames = InternFrames(c.frames);
@@ -457,7 +457,7 @@ void Animator::FireEvents(int frame, std::uint64_t play) {
         if (bound.frame != frame) {
             continue;
         }
-        Event<>& event = *bound.event;
+        const Event<>::Handle event = bound.event;
         if (event.ListenerCount() > 0) {
             event.Raise();
         } else {

@@ -97,7 +97,7 @@ private:
     // An event of a clip: its frame and the operation it calls.
     struct BoundEvent {
         int frame;
-        Event<>* event;
+        Event<>::Handle event;
     };
     // Most clips have one or two events; those are kept in place.
     static constexpr std::size_t kBoundInPlace = 2;
