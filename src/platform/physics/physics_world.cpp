@@ -4,6 +4,7 @@
 #include "platform/physics/axis_ray_index.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/tree_leaf.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 
@@ -245,9 +246,12 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         // updates for the fixture's whole life.
         const b2AABB* box;
         b2AABB given;
+        // The leaf's box in its tree (the given box, fattened).
+        b2AABB fat;
         b2DynamicTree* tree;
         std::int32_t proxy;
     };
+
     std::vector<MirroredLeaf> leaves;
     std::array<std::size_t, LayerCollisionMatrix::kLayerCount> leafShapes{};
     bool leavesStale = true;
@@ -272,7 +276,11 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 continue;
             }
             leaf.given = box;
+            if (TreeKeepsLeaf(leaf.fat, box)) {  // spares a call and a read of the tree
+                continue;
+            }
             leaf.tree->MoveProxy(leaf.proxy, box, b2Vec2(0.0f, 0.0f));
+            leaf.fat = leaf.tree->GetFatAABB(leaf.proxy);
         }
     }
 
@@ -303,7 +311,8 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 } else {
                     tree->MoveProxy(c->_treeProxy, box, b2Vec2(0.0f, 0.0f));
                 }
-                leaves.push_back({&box, box, tree.get(), c->_treeProxy});
+                leaves.push_back(
+                    {&box, box, tree->GetFatAABB(c->_treeProxy), tree.get(), c->_treeProxy});
             }
         }
         leavesStale = false;
