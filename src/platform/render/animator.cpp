@@ -161,6 +161,7 @@ void Animator::ReadFields(FieldReader& fields) {
 }
 
 void Animator::Awake() {
+    _clock = &GetTime();
     _renderer = GetComponent<SpriteRenderer>();
     if (_current < 0 && !_clips.empty()) {
         Play(_defaultState.empty() ? std::string_view(_clips.front().name) : _defaultState);
@@ -170,7 +171,7 @@ void Animator::Awake() {
 }
 
 void Animator::Update() {
-    const Time& time = GetTime();
+    const Time& time = *_clock;
     Advance(_useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 

@@ -30,6 +30,7 @@
 namespace engine {
 
 class SpriteRenderer;
+class Time;
 
 class Animator final : public Component {
 public:
@@ -148,6 +149,8 @@ private:
     // the update loop reads, so that a frame which enters no new animation
     // frame reads one or two cache lines of the animator and nothing else.
     double _time = 0.0;  // seconds into the state, unwrapped
+    // The world's clock (set in Awake), so an update reads no entity.
+    const Time* _clock = nullptr;
     // The first _time that enters a frame after _lastStep (or less).
     double _nextStepAt = -std::numeric_limits<double>::infinity();
     // From this _time on, an update looks whether the sleeper's fraction is

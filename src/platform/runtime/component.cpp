@@ -1,5 +1,6 @@
 #include "platform/runtime/component.h"
 
+#include "platform/core/assert.h"
 #include "platform/runtime/entity.h"
 #include "platform/runtime/world.h"
 
@@ -21,7 +22,12 @@ const Time& Component::GetTime() const {
 
 // World::RunUpdates spells this test out in its loop; keep the two alike.
 bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyed && _entity->ActiveInHierarchy() && !_entity->_deferHooks;
+#ifndef NDEBUG
+    // Debug builds (the sanitizer runs of the tests) check the copy on every call.
+    GAME_ASSERT(_entityLive == (_entity->ActiveInHierarchy() && !_entity->_deferHooks),
+                "a component's copy of its entity's state is stale");
+#endif
+    return _enabled && !_destroyed && _entityLive;
 }
 
 void Component::SetEnabled(bool enabled) {

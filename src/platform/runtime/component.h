@@ -84,6 +84,10 @@ private:
     bool _enabledState = false;  // OnEnable ran without a matching OnDisable
     bool _destroyRequested = false;
     bool _destroyed = false;  // OnDestroy ran
+    // Its entity is active in the hierarchy and not being built: the
+    // entity's own flags, kept here by the entity so the update loop need
+    // not read the entity of every component it visits.
+    bool _entityLive = false;
     std::uint8_t _hooks = 0;
     const void* _typeKey = nullptr;  // the most derived type, set when attached
     std::int32_t _updateIndex = -1;

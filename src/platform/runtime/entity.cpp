@@ -115,12 +115,22 @@ Entity* Entity::Root() {
     return e;
 }
 
+void Entity::SetHierarchyState(bool activeInHierarchy, bool deferHooks) {
+    _activeInHierarchy = activeInHierarchy;
+    _deferHooks = deferHooks;
+    const bool live = activeInHierarchy && !deferHooks;
+    for (const auto& c : _components) {
+        c->_entityLive = live;
+    }
+}
+
 Component* Entity::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
                                    const void* typeKey) {
     Component* c = component.get();
     c->_entity = this;
     c->_hooks = hooks;
     c->_typeKey = typeKey;
+    c->_entityLive = _activeInHierarchy && !_deferHooks;
     ForgetLookups();
     _components.push_back(std::move(component));
     _world->RegisterComponent(c);

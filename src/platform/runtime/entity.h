@@ -171,6 +171,9 @@ private:
                                const void* typeKey);
     // Called whenever a component is added or marked destroyed.
     void ForgetLookups() const { _lookups.clear(); }
+    // Sets whether the entity is active in the hierarchy, and whether it is
+    // still being built, and tells its components.
+    void SetHierarchyState(bool activeInHierarchy, bool deferHooks);
 
     struct Lookup {
         const void* key;

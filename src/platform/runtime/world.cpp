@@ -125,7 +125,7 @@ World::ConstructionScope::~ConstructionScope() {
         if (e == nullptr) {
             continue;
         }
-        e->_deferHooks = false;
+        e->SetHierarchyState(e->_activeInHierarchy, false);
         for (std::size_t i = 0; i < e->_components.size() && e->_activeInHierarchy; ++i) {
             _world.ActivateComponent(e->_components[i].get());
         }
@@ -193,7 +193,7 @@ void World::OnBecameActive(Entity* e) {
 }
 
 void World::MarkActiveInHierarchy(Entity* e) {
-    e->_activeInHierarchy = true;
+    e->SetHierarchyState(true, e->_deferHooks);
     for (const auto& child : e->_children) {
         if (child->_activeSelf && !child->_activeInHierarchy) {
             MarkActiveInHierarchy(child.get());
@@ -224,7 +224,7 @@ void World::RunActivationHooks(Entity* e) {
 }
 
 void World::OnBecameInactive(Entity* e) {
-    e->_activeInHierarchy = false;
+    e->SetHierarchyState(false, e->_deferHooks);
     for (std::size_t i = 0; i < e->_components.size(); ++i) {
         Component* c = e->_components[i].get();
         _routines.StopAll(c);
@@ -411,8 +411,7 @@ void World::RunUpdates() {
         }
         Component* c = _updateList[i];
         // IsActiveAndEnabled, spelt out so the loop makes no call for it.
-        if (c != nullptr && c->_started && c->_enabled && !c->_destroyed &&
-            c->_entity->_activeInHierarchy && !c->_entity->_deferHooks) {
+        if (c != nullptr && c->_started && c->_enabled && !c->_destroyed && c->_entityLive) {
             c->Update();
         }
     }
