@@ -236,21 +236,22 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     }
 
     // The trees' leaves in the order a refresh visits them, with the box
-    // each was last given. Moving a leaf to the box it already has leaves its
-    // tree as it is, so a refresh moves only the leaves whose box changed, in
-    // the same order, and the trees come out the same. A fixture or body
-    // that comes or goes, or a layer change, makes the list stale: the next
-    // refresh then walks Box2D's bodies and builds it again.
+    // each has in its tree. A move that leaves a tree as it is (most steps
+    // stay inside a leaf's margin) is skipped, so a refresh moves only the
+    // leaves the tree would really move, in the same order, and the trees
+    // come out the same. A fixture or body that comes or goes, or a layer
+    // change, makes the list stale: the next refresh then walks Box2D's
+    // bodies and builds it again.
     struct MirroredLeaf {
         // The fixture's broad-phase box, which Box2D keeps in place and
         // updates for the fixture's whole life.
         const b2AABB* box;
-        b2AABB given;
-        // The leaf's box in its tree (the given box, fattened).
+        // The leaf's box in its tree (the box last given, fattened).
         b2AABB fat;
-        b2DynamicTree* tree;
         std::int32_t proxy;
+        std::uint8_t layer;
     };
+    static_assert(LayerCollisionMatrix::kLayerCount <= 256);
 
     std::vector<MirroredLeaf> leaves;
     std::array<std::size_t, LayerCollisionMatrix::kLayerCount> leafShapes{};
@@ -271,16 +272,12 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         }
         for (MirroredLeaf& leaf : leaves) {
             const b2AABB& box = *leaf.box;
-            if (box.lowerBound == leaf.given.lowerBound &&
-                box.upperBound == leaf.given.upperBound) {
-                continue;
-            }
-            leaf.given = box;
             if (TreeKeepsLeaf(leaf.fat, box)) {  // spares a call and a read of the tree
                 continue;
             }
-            leaf.tree->MoveProxy(leaf.proxy, box, b2Vec2(0.0f, 0.0f));
-            leaf.fat = leaf.tree->GetFatAABB(leaf.proxy);
+            b2DynamicTree& tree = *layerTrees[leaf.layer];
+            tree.MoveProxy(leaf.proxy, box, b2Vec2(0.0f, 0.0f));
+            leaf.fat = tree.GetFatAABB(leaf.proxy);
         }
     }
 
@@ -311,8 +308,8 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 } else {
                     tree->MoveProxy(c->_treeProxy, box, b2Vec2(0.0f, 0.0f));
                 }
-                leaves.push_back(
-                    {&box, box, tree->GetFatAABB(c->_treeProxy), tree.get(), c->_treeProxy});
+                leaves.push_back({&box, tree->GetFatAABB(c->_treeProxy), c->_treeProxy,
+                                  static_cast<std::uint8_t>(layer)});
             }
         }
         leavesStale = false;
