@@ -815,7 +815,13 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
             b2Fixture* f = static_cast<b2Fixture*>(tree->GetUserData(proxyId));
             ++visits;
-            if ((f->IsSensor() && !hitTriggers) || !InMask(mask, ColliderOf(f)->_layer)) {
+            // The tree holds one layer of the mask, and a collider's layer
+            // changes only where its tree is brought up to date before the
+            // next ray: the collider need not be read to know it.
+#ifndef NDEBUG
+            GAME_ASSERT(InMask(mask, ColliderOf(f)->_layer), "a layer tree holds another layer");
+#endif
+            if (f->IsSensor() && !hitTriggers) {
                 return -1.0f;
             }
             b2RayCastOutput out;
