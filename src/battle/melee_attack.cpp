@@ -39,9 +39,23 @@ void MeleeAttack::Attack() {
         if (body != nullptr && _rigidbodyForce) {
             _rigidbodyForce->AddForceToBody(*body);
         }
-        if (auto* health = target->GetComponent<Health>(); health != nullptr && _damage) {
+        if (Health* health = HealthOf(*target); health != nullptr && _damage) {
             health->TakeDamage(_damage->CurrentDamage());
         }
     }
     PlayBattleSound(GetWorld(), _sound);
+}
+
+Health* MeleeAttack::HealthOf(engine::Entity& target) {
+    // Blow after blow lands on the same opponent: its health is looked up
+    // once, not searched for among its components at every blow.
+    if (_healthOwner.Get() == &target) {
+        if (Health* health = _health.Get(); health != nullptr && !health->IsBeingDestroyed()) {
+            return health;
+        }
+    }
+    Health* health = target.GetComponent<Health>();
+    _healthOwner = &target;
+    _health = health;
+    return health;
 }

@@ -7,8 +7,13 @@
 #include "platform/runtime/component.h"
 
 class Damage;
+class Health;
 class Range;
 class RigidbodyForce;
+
+namespace engine {
+class Entity;
+}  // namespace engine
 
 class MeleeAttack final : public engine::Component {
 public:
@@ -20,9 +25,14 @@ public:
     void Attack();
 
 private:
+    // target's Health (as GetComponent finds it), remembered for the next blow.
+    Health* HealthOf(engine::Entity& target);
+
     BattleSound _sound = BattleSound::LightMeeleSlash;
     engine::Ref<Range> _range;
     engine::Ref<Damage> _damage;
     engine::Ref<RigidbodyForce> _rigidbodyForce;
     engine::Subscription _attackEvent;
+    engine::Ref<engine::Entity> _healthOwner;
+    engine::Ref<Health> _health;
 };

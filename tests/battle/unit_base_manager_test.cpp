@@ -217,5 +217,28 @@ TEST_F(UnitTest, MeleeBlowWithoutTargetOnlyPlaysItsSound) {
     EXPECT_EQ(audio.played, (std::vector<BattleSound>{BattleSound::LightMeeleSlash}));
 }
 
+// A blow lands on whoever stands in front when it falls, also after the
+// last blow's target stepped away for another.
+TEST_F(UnitTest, EachBlowDamagesTheOpponentInFrontAtThatMoment) {
+    auto [player, first] = Duel();
+    MeleeAttack& attack = *player->GetEntity().GetComponent<MeleeAttack>();
+    Health& firstHealth = *first->GetEntity().GetComponent<Health>();
+    const float full = firstHealth.CurrentHealth();
+    attack.Attack();
+    const float afterOne = firstHealth.CurrentHealth();
+    EXPECT_LT(afterOne, full);
+
+    // The first opponent leaves the lane; a second one takes its place.
+    first->GetEntity().GetTransform().SetPosition({0.5f, 8.0f, 0.0f});
+    const engine::Vec3 p = player->GetEntity().GetTransform().Position();
+    UnitBaseManager* second = Spawn(kSwordsman, false, {p.x + 0.9f, p.y});
+    Step();
+    Health& secondHealth = *second->GetEntity().GetComponent<Health>();
+    const float secondFull = secondHealth.CurrentHealth();
+    attack.Attack();
+    EXPECT_LT(secondHealth.CurrentHealth(), secondFull);
+    EXPECT_FLOAT_EQ(firstHealth.CurrentHealth(), afterOne);
+}
+
 }  // namespace
 }  // namespace battle_test
