@@ -231,17 +231,14 @@ private:
 
     static void RemoveById(void* raw, std::uint64_t id) {
         auto* state = static_cast<State*>(raw);
-        auto remove = [state](Entry& e) {
-            e.alive = false;
-            if (state->raiseDepth > 0) {
-                state->dirty = true;
-            } else {
-                state->Compact();
-            }
-        };
         for (std::size_t i = 0; i < state->count; ++i) {
             if (Entry& e = state->At(i); e.id == id && e.alive) {
-                remove(e);
+                e.alive = false;
+                if (state->raiseDepth > 0) {
+                    state->dirty = true;  // dropped when the raise ends
+                } else {
+                    state->Compact();
+                }
                 return;
             }
         }

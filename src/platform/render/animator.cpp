@@ -416,7 +416,7 @@ void Animator::TakeCurrentFigures() {
     _frameRate = f.frameRate;
     _length = f.length;
     _loop = f.loop;
-    _hasEvents = f.hasEvents;
+    _hasEvents = f.boundCount != 0;
     _eventFrames = f.eventFrames;
     FindNextStep();
 }
@@ -443,7 +443,6 @@ void Animator::BindEvents(std::size_t clip) {
     f.frameRate = c.frameRate;
     f.length = c.Length();
     f.loop = c.loop;
-    f.hasEvents = !c.events.empty();
     f.boundCount = bound.size();
     std::fill(std::begin(f.bound), std::end(f.bound), BoundEvent{});
     std::copy_n(bound.begin(), std::min(bound.size(), kBoundInPlace), f.bound);

@@ -115,7 +115,6 @@ private:
         float frameRate = 0.0f;
         float length = 0.0f;
         bool loop = true;
-        bool hasEvents = false;
         std::size_t boundCount = 0;
         BoundEvent bound[kBoundInPlace] = {};
     };

@@ -24,7 +24,7 @@ const Time& Component::GetTime() const {
 bool Component::IsActiveAndEnabled() const {
 #ifndef NDEBUG
     // Debug builds (the sanitizer runs of the tests) check the copy on every call.
-    GAME_ASSERT(_entityLive == (_entity->ActiveInHierarchy() && !_entity->_deferHooks),
+    GAME_ASSERT(_entityLive == _entity->Live(),
                 "a component's copy of its entity's state is stale");
 #endif
     return _enabled && !_destroyed && _entityLive;

@@ -118,9 +118,8 @@ Entity* Entity::Root() {
 void Entity::SetHierarchyState(bool activeInHierarchy, bool deferHooks) {
     _activeInHierarchy = activeInHierarchy;
     _deferHooks = deferHooks;
-    const bool live = activeInHierarchy && !deferHooks;
     for (const auto& c : _components) {
-        c->_entityLive = live;
+        c->_entityLive = Live();
     }
 }
 
@@ -130,11 +129,11 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> component, std::ui
     c->_entity = this;
     c->_hooks = hooks;
     c->_typeKey = typeKey;
-    c->_entityLive = _activeInHierarchy && !_deferHooks;
+    c->_entityLive = Live();
     ForgetLookups();
     _components.push_back(std::move(component));
     _world->RegisterComponent(c);
-    if (_activeInHierarchy && !_deferHooks) {
+    if (Live()) {
         _world->ActivateComponent(c);
     }
     return c;

@@ -174,6 +174,8 @@ private:
     // Sets whether the entity is active in the hierarchy, and whether it is
     // still being built, and tells its components.
     void SetHierarchyState(bool activeInHierarchy, bool deferHooks);
+    // Active in the hierarchy and not being built: its components' hooks run.
+    bool Live() const { return _activeInHierarchy && !_deferHooks; }
 
     struct Lookup {
         const void* key;
