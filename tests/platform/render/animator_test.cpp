@@ -310,6 +310,107 @@ TEST_F(AnimatorTest, SleeperWakesInTheFramesItWouldSeeThePartPassed) {
     }
 }
 
+// Reads an animator's playhead from its own place in the update order.
+class PlayheadReader final : public engine::Component {
+public:
+    void Update() override {
+        if (look) {
+            seen.push_back(animator->NormalizedTime());
+        }
+    }
+    const Animator* animator = nullptr;
+    bool look = false;
+    std::vector<float> seen;
+};
+
+// An animator skips the updates of frames that would show no new frame and
+// wake nobody. Played in a world, it must stay exactly (to the last bit)
+// where one advanced by hand every frame is: read before its update or
+// after it, showing the same frames and firing its events in the same
+// frames, through a new speed, a restart, a pause, a new time scale, a
+// stretch disabled and a stop.
+TEST_F(AnimatorTest, SkippingQuietFramesPlaysExactlyAsEveryFrame) {
+    AnimationClip clip = Clip("Swing", true);
+    clip.frameRate = 7.3f;  // frames of uneven length in 1/60 s frames
+    clip.events = {{2, "Hit"}};
+    engine::Entity& unit = *World().CreateEntity("Unit");
+    auto* before = unit.AddComponent<PlayheadReader>();
+    auto* played = unit.AddComponent<Animator>();
+    auto* after = unit.AddComponent<PlayheadReader>();
+    before->animator = played;
+    after->animator = played;
+    Animator* byHand = animator;  // disabled: only the test moves it
+    byHand->SetEnabled(false);
+    std::vector<std::int64_t> playedHits;
+    std::vector<std::int64_t> byHandHits;
+    const auto frameNow = [this] { return World().GetTime().FrameCount(); };
+    auto playedHit = played->RegisterEvent("Hit", [&] { playedHits.push_back(frameNow()); });
+    auto byHandHit = byHand->RegisterEvent("Hit", [&] { byHandHits.push_back(frameNow()); });
+    for (Animator* a : {played, byHand}) {
+        a->AddClip(clip);
+    }
+    bool enabled = true;
+    for (int i = 0; i < 700; ++i) {
+        engine::Time& time = World().GetTime();
+        switch (i) {
+            case 60:
+                played->SetSpeed(1.7f);
+                byHand->SetSpeed(1.7f);
+                break;
+            case 130:
+                played->Play("Swing");
+                byHand->Play("Swing");
+                break;
+            case 200:
+                time.SetTimeScale(0.0f);
+                break;
+            case 240:
+                time.SetTimeScale(1.0f);
+                break;
+            case 300:
+                time.SetTimeScale(0.37f);
+                break;
+            case 400:
+                time.SetTimeScale(1.0f);
+                break;
+            case 450:
+            case 480:
+                enabled = !enabled;
+                played->SetEnabled(enabled);
+                break;
+            case 550:
+                played->SetSpeed(0.0f);
+                byHand->SetSpeed(0.0f);
+                break;
+            case 580:
+                played->SetSpeed(1.0f);
+                byHand->SetSpeed(1.0f);
+                break;
+            default:
+                break;
+        }
+        // Looking now and then: a look brings the playhead up to date, and
+        // the animator must also do that by itself when it wakes.
+        const bool look = i % 6 == 0;
+        before->look = look;
+        after->look = look;
+        const float lastFrame = byHand->NormalizedTime();
+        World().Step(kFrame);
+        if (enabled) {
+            byHand->Advance(time.DeltaTime());
+        }
+        if (!look) {
+            continue;
+        }
+        ASSERT_EQ(played->NormalizedTime(), byHand->NormalizedTime()) << "frame " << i;
+        ASSERT_EQ(played->CurrentFrame(), byHand->CurrentFrame()) << "frame " << i;
+        ASSERT_EQ(before->seen.back(), lastFrame) << "frame " << i;
+        ASSERT_EQ(after->seen.back(), byHand->NormalizedTime()) << "frame " << i;
+    }
+    EXPECT_GT(byHandHits.size(), 20u);
+    EXPECT_EQ(playedHits, byHandHits);
+}
+
 TEST_F(AnimatorTest, SleeperWakesWhenItsAnimatorGoesAway) {
     animator->AddClip(Clip("Swing", true));
     auto* waiter = renderer->GetEntity().AddComponent<FractionWaiter>();

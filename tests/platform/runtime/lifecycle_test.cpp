@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +218,139 @@ TEST_F(LifecycleTest, ASleepingUpdateIsSkippedAndWakesInItsOwnPlace) {
     sleeper->SetUpdating(true);
     Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"B.Update", "C.Update", "D.Update"}));
+}
+
+// Notes the frames it updates in (counted from `origin`), and naps when told to.
+class Napper final : public engine::Component {
+public:
+    void Update() override {
+        frames.push_back(GetTime().FrameCount() - origin);
+        if (nap > 0) {
+            SleepForUpdates(std::exchange(nap, 0));
+        }
+    }
+    std::int64_t origin = 0;
+    int nap = 0;
+    std::vector<std::int64_t> frames;
+};
+
+// A component asleep for frames wakes by itself for the update pass it
+// asked for, in its place, unless something ends the sleep first; the
+// update list moving about meanwhile neither loses a sleeper nor lets a
+// gone one's wake fall on whoever took its place.
+TEST_F(LifecycleTest, ATimedSleeperWakesForTheFrameItAskedInItsPlace) {
+    struct Nappers {
+        Napper* first;
+        Napper* sleeper;
+    };
+    struct Case {
+        const char* name;
+        int firstNap, sleeperNap;  // taken in frame 1
+        int frames;
+        // Run after each frame (counted from 1).
+        std::function<void(engine::World&, const Nappers&, int frame)> after;
+        std::vector<std::int64_t> sleeperFrames;
+    };
+    const auto nothing = [](engine::World&, const Nappers&, int) {};
+    const Case cases[] = {
+        {"SleepsTheFramesAskedAndWakesByItself", 0, 3, 8, nothing, {1, 5, 6, 7, 8}},
+        {"ZeroFramesIsNoSleep", 0, 0, 4, nothing, {1, 2, 3, 4}},
+        {"ASleepLongerThanTheLongestWakesAtTheLongest", 0, 1000, 258, nothing, {1, 256, 257, 258}},
+        {"SetUpdatingTrueEndsItEarly",
+         0,
+         5,
+         5,
+         [](engine::World&, const Nappers& n, int frame) {
+             if (frame == 2) {
+                 n.sleeper->SetUpdating(true);
+             }
+         },
+         {1, 3, 4, 5}},
+        {"SetUpdatingFalseOutlastsTheWake",
+         0,
+         2,
+         6,
+         [](engine::World&, const Nappers& n, int frame) {
+             if (frame == 1) {
+                 n.sleeper->SetUpdating(false);
+             }
+         },
+         {1}},
+        {"ANewFrameTimeWakesItForThatFrame",
+         0,
+         5,
+         5,
+         [](engine::World& w, const Nappers&, int frame) {
+             if (frame == 2) {
+                 w.GetTime().SetTimeScale(0.5f);
+             }
+         },
+         {1, 3, 4, 5}},
+        // The first napper goes at the end of frame 2 and the sleeper moves
+        // into its place, with as many changes of updating behind it.
+        {"ASleeperMovedIntoAGoneSleepersPlaceKeepsItsOwnWake",
+         2,
+         5,
+         8,
+         [](engine::World& w, const Nappers& n, int frame) {
+             if (frame == 1) {
+                 w.Destroy(&n.first->GetEntity());
+             }
+         },
+         {1, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        engine::World& w = World();
+        w.GetTime().SetTimeScale(1.0f);
+        const Nappers nappers{w.CreateEntity("First")->AddComponent<Napper>(),
+                              w.CreateEntity("Sleeper")->AddComponent<Napper>()};
+        auto* last = w.CreateEntity("Last")->AddComponent<Napper>();
+        const engine::Ref<Napper> made[] = {nappers.first, nappers.sleeper, last};
+        std::vector<std::int64_t> everyFrame;
+        for (Napper* n : {nappers.first, nappers.sleeper, last}) {
+            n->origin = w.GetTime().FrameCount();
+        }
+        nappers.first->nap = c.firstNap;
+        nappers.sleeper->nap = c.sleeperNap;
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            w.Step(kFrame);
+            everyFrame.push_back(frame);
+            c.after(w, nappers, frame);
+        }
+        EXPECT_EQ(nappers.sleeper->frames, c.sleeperFrames) << c.name;
+        EXPECT_EQ(last->frames, everyFrame) << c.name << ": only the sleeper sleeps";
+        for (const engine::Ref<Napper>& n : made) {
+            if (n) {
+                w.Destroy(&n->GetEntity());
+            }
+        }
+        Step();
+    }
+}
+
+// The update pass reaches components in their order: a component earlier
+// than the one updating has been passed in this frame, a later one and the
+// updating one itself not yet; between frames the last pass covered all.
+TEST_F(LifecycleTest, UpdatedThroughFrameTellsWhetherThisFramesPassHasComeBy) {
+    struct Asker final : engine::Component {
+        void Update() override {
+            for (const Component* c : about) {
+                answers.push_back(c->UpdatedThroughFrame() - GetTime().FrameCount());
+            }
+        }
+        std::vector<const Component*> about;
+        std::vector<std::int64_t> answers;
+    };
+    auto* early = World().CreateEntity("Early")->AddComponent<Napper>();
+    auto* asker = World().CreateEntity("Asker")->AddComponent<Asker>();
+    auto* late = World().CreateEntity("Late")->AddComponent<Napper>();
+    early->nap = 100;  // asleep: passed all the same
+    asker->about = {early, asker, late};
+    Step(2);
+    EXPECT_EQ(asker->answers, (std::vector<std::int64_t>{0, -1, -1, 0, -1, -1}));
+    const std::int64_t frame = World().GetTime().FrameCount();
+    EXPECT_EQ(early->UpdatedThroughFrame(), frame);
+    EXPECT_EQ(late->UpdatedThroughFrame(), frame);
 }
 
 TEST_F(LifecycleTest, RefsReadEmptyOnlyAfterTheDeferredDestroy) {
