@@ -4,7 +4,8 @@
 // per 1/60 s frame with no drawing, against the floor of battle_floor.h for
 // the same units, so the ratio is what our layer and the unit components
 // cost over the physics. Goals: <= 1.2x the floor at 100 and 500 units;
-// 1000 units jammed in one lane <= 2.5x 500.
+// 1000 units jammed in one lane <= 2.5x 500. BM_BattlePairedWithFloor times
+// the two in turns for a ratio that the machine's other work moves less.
 #include "battle_floor.h"
 #include "core/catalogue_loader.h"
 #include "fixed_iterations.h"
@@ -17,8 +18,11 @@
 #include "platform/runtime/fixed_step_clock.h"
 #include "ratio_reporter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,50 @@ void BM_RawBox2DFloor(benchmark::State& state) {
     RunFloor(state, count, BattleSimulation(count).figures);
 }
 
+// The battle and its floor in turns, timed turn by turn, so that both meet
+// the same load of the machine: other work on the host slows a run down by
+// more than the goal's margin, and it comes and goes within seconds, between
+// the two benchmarks above. "paired" is the median of the turns' ratios.
+// A turn starts with a few untimed frames that warm the caches the other
+// side's turn took.
+void BM_BattlePairedWithFloor(benchmark::State& state) {
+    constexpr int kTurnFrames = 60;
+    constexpr int kUntimedFrames = 3;
+    const int count = static_cast<int>(state.range(0));
+    BattleSimulation battle(count);
+    Floor floor(count, battle.figures);
+    using Clock = std::chrono::steady_clock;
+    auto turn = [&](auto&& frame) {
+        for (int i = 0; i < kUntimedFrames; ++i) {
+            frame();
+        }
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kTurnFrames; ++i) {
+            frame();
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    double gameSeconds = 0.0;
+    double floorSeconds = 0.0;
+    for (auto _ : state) {
+        const double game = turn([&] { battle.world.Step(kFrame); });
+        const double raw = turn([&] { floor.Frame(); });
+        gameSeconds += game;
+        floorSeconds += raw;
+        ratios.push_back(game / raw);
+    }
+    if (ratios.empty()) {
+        return;
+    }
+    std::nth_element(ratios.begin(),
+                     ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    state.counters["paired"] = ratios[ratios.size() / 2];
+    const double frames = static_cast<double>(state.iterations()) * kTurnFrames;
+    state.counters["game_us"] = gameSeconds / frames * 1e6;
+    state.counters["floor_us"] = floorSeconds / frames * 1e6;
+}
+
 // Every unit in one lane: both sides pile up where they meet, so each
 // look-ahead starts inside a stack of its own side.
 void BM_JammedLane(benchmark::State& state) {
@@ -117,6 +165,7 @@ BENCHMARK(BM_BattleFixedStep)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(FixedIterationsFromEnvironment);
+BENCHMARK(BM_BattlePairedWithFloor)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBox2DFloor)
     ->Arg(100)
     ->Arg(500)

@@ -162,27 +162,6 @@ inline UnitFigures SpawnUnits(engine::World& world, int count, int lanes = kLane
     return figures;
 }
 
-// Nearest fixture of the other side along a ray, as the look-ahead wants it.
-class NearestOfCategory final : public b2RayCastCallback {
-public:
-    explicit NearestOfCategory(std::uint16_t category) : _category(category) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if ((fixture->GetFilterData().categoryBits & _category) == 0) {
-            return -1.0f;
-        }
-        if (fraction < best) {
-            best = fraction;
-            body = fixture->GetBody();
-        }
-        return fraction;
-    }
-    float best = 2.0f;
-    b2Body* body = nullptr;
-
-private:
-    std::uint16_t _category;
-};
-
 // The floor for count units laid out as the real ones, with their figures.
 // Each unit does in raw Box2D what a real one asks of the physics: it walks
 // by moving its body (handed over before each step), looks ahead every
@@ -190,94 +169,77 @@ private:
 // looks once for the blow, which knocks the opponent back with the unit's
 // chance; it holds still for the cool-down, and looks again every frame of
 // its last tenth, walking on if nobody is there.
-inline void RunFloor(benchmark::State& state, int count, const UnitFigures& figures,
-                     int lanes = kLanes, bool jammed = false) {
-    auto framesOf = [](float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); };
-    b2World world(b2Vec2(0.0f, 0.0f));
-    struct Body {
-        b2Body* body;
-        const SideFigures* figures;
-        float direction;
-        std::uint16_t enemies;
-        int swingFrames, strikeFrame, holdFrame, holdFrames;
-        int swing;      // frames into the current swing; -1 while walking
-        int hold;       // frames of cool-down left
-        float pending;  // walked since the last step
-    };
-    std::vector<Body> bodies;
-    for (const Spawn& s : Layout(count, lanes, jammed)) {
-        const SideFigures& side = s.player ? figures.player : figures.enemy;
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        def.linearDamping = side.damping;
-        def.position.Set(s.x, s.y);
-        b2Body* body = world.CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(side.boxSize.x * 0.5f, side.boxSize.y * 0.5f,
-                     b2Vec2(side.boxOffset.x, side.boxOffset.y), 0.0f);
-        b2FixtureDef fixture;
-        fixture.shape = &box;
-        fixture.density = side.mass / (side.boxSize.x * side.boxSize.y);
-        // Units of one side pass through each other.
-        fixture.filter.categoryBits = s.player ? 0x2 : 0x4;
-        fixture.filter.maskBits = s.player ? 0x4 | 0x8 : 0x2 | 0x8;
-        body->CreateFixture(&fixture);
-        const int swingFrames = std::max(1, framesOf(side.swingSeconds));
-        bodies.push_back({body, &side, s.player ? 1.0f : -1.0f,
-                          static_cast<std::uint16_t>(s.player ? 0x4 : 0x2), swingFrames,
-                          side.strikeAt >= 0.0f ? framesOf(side.strikeAt) : -1,
-                          side.holdAt >= 0.0f ? framesOf(side.holdAt) : -1,
-                          framesOf(side.holdSeconds), -1, 0, 0.0f});
+class Floor {
+public:
+    Floor(int count, const UnitFigures& figures, int lanes = kLanes, bool jammed = false)
+        : _count(count), _world(b2Vec2(0.0f, 0.0f)) {
+        auto framesOf = [](float seconds) {
+            return static_cast<int>(std::lround(seconds * 60.0f));
+        };
+        for (const Spawn& s : Layout(count, lanes, jammed)) {
+            const SideFigures& side = s.player ? figures.player : figures.enemy;
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.fixedRotation = true;
+            def.allowSleep = false;
+            def.linearDamping = side.damping;
+            def.position.Set(s.x, s.y);
+            b2Body* body = _world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(side.boxSize.x * 0.5f, side.boxSize.y * 0.5f,
+                         b2Vec2(side.boxOffset.x, side.boxOffset.y), 0.0f);
+            b2FixtureDef fixture;
+            fixture.shape = &box;
+            fixture.density = side.mass / (side.boxSize.x * side.boxSize.y);
+            // Units of one side pass through each other.
+            fixture.filter.categoryBits = s.player ? 0x2 : 0x4;
+            fixture.filter.maskBits = s.player ? 0x4 | 0x8 : 0x2 | 0x8;
+            body->CreateFixture(&fixture);
+            const int swingFrames = std::max(1, framesOf(side.swingSeconds));
+            _bodies.push_back({body, &side, s.player ? 1.0f : -1.0f,
+                               static_cast<std::uint16_t>(s.player ? 0x4 : 0x2), swingFrames,
+                               side.strikeAt >= 0.0f ? framesOf(side.strikeAt) : -1,
+                               side.holdAt >= 0.0f ? framesOf(side.holdAt) : -1,
+                               framesOf(side.holdSeconds), -1, 0, 0.0f});
+        }
+        // The two borders: tall sensors beyond each end of the lanes.
+        for (const float side : {-1.0f, 1.0f}) {
+            b2BodyDef def;
+            def.position.Set(side * figures.borderX, 0.0f);
+            b2Body* border = _world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(0.5f, 7.5f);
+            b2FixtureDef fixture;
+            fixture.shape = &box;
+            fixture.isSensor = true;
+            fixture.filter.categoryBits = 0x8;
+            fixture.filter.maskBits = side < 0.0f ? 0x4 : 0x2;
+            border->CreateFixture(&fixture);
+        }
+        for (int i = 0; i < kWarmFrames; ++i) {
+            Frame();
+        }
+        _rays = 0;
+        _blows = 0;
+        _frames = 0;
     }
-    // The two borders: tall sensors beyond each end of the lanes.
-    for (const float side : {-1.0f, 1.0f}) {
-        b2BodyDef def;
-        def.position.Set(side * figures.borderX, 0.0f);
-        b2Body* border = world.CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(0.5f, 7.5f);
-        b2FixtureDef fixture;
-        fixture.shape = &box;
-        fixture.isSensor = true;
-        fixture.filter.categoryBits = 0x8;
-        fixture.filter.maskBits = side < 0.0f ? 0x4 : 0x2;
-        border->CreateFixture(&fixture);
-    }
-    double accumulator = 0.0;
-    std::int64_t rays = 0;
-    std::int64_t blows = 0;
-    std::int64_t frames = 0;
-    std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
-    auto chance = [&seed] {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<float>(seed >> 40) / static_cast<float>(1 << 24);
-    };
-    auto look = [&](const Body& b) {
-        const b2Vec2 from =
-            b.body->GetPosition() + b2Vec2(b.pending + b.direction * b.figures->rayOffset, 0.0f);
-        NearestOfCategory nearest(b.enemies);
-        world.RayCast(&nearest, from, from + b2Vec2(b.direction * b.figures->rayLength, 0.0f));
-        ++rays;
-        return nearest.best <= 1.0f ? nearest.body : nullptr;
-    };
-    auto frame = [&] {
-        accumulator += kFrame;
-        while (accumulator >= kStep) {
-            accumulator -= kStep;
-            for (Body& b : bodies) {
+
+    void Frame() {
+        _accumulator += kFrame;
+        while (_accumulator >= kStep) {
+            _accumulator -= kStep;
+            for (Body& b : _bodies) {
                 if (b.pending != 0.0f) {
                     b.body->SetTransform(b.body->GetPosition() + b2Vec2(b.pending, 0.0f), 0.0f);
                     b.pending = 0.0f;
                 }
             }
-            world.Step(kStep, 8, 3);
+            _world.Step(kStep, 8, 3);
         }
-        for (Body& b : bodies) {
+        for (Body& b : _bodies) {
             if (b.swing < 0) {
                 b.pending += b.direction * b.figures->speed * kFrame;
-                if (look(b) != nullptr) {
+                if (Look(b) != nullptr) {
                     b.swing = 0;
                     b.hold = 0;
                 }
@@ -289,9 +251,9 @@ inline void RunFloor(benchmark::State& state, int count, const UnitFigures& figu
             }
             b.swing = (b.swing + 1) % b.swingFrames;
             if (b.swing == b.strikeFrame) {
-                ++blows;
-                if (b2Body* target = look(b);
-                    target != nullptr && chance() <= b.figures->knockBackChance) {
+                ++_blows;
+                if (b2Body* target = Look(b);
+                    target != nullptr && Chance() <= b.figures->knockBackChance) {
                     target->ApplyLinearImpulseToCenter(
                         b2Vec2(b.direction * b.figures->knockBack, 0.0f), true);
                 }
@@ -299,31 +261,93 @@ inline void RunFloor(benchmark::State& state, int count, const UnitFigures& figu
             if (b.swing == b.holdFrame) {
                 b.hold = b.holdFrames;
             }
-            if (b.swing * 10 > b.swingFrames * 9 && look(b) == nullptr) {
+            if (b.swing * 10 > b.swingFrames * 9 && Look(b) == nullptr) {
                 b.swing = -1;
             }
         }
-        ++frames;
-    };
-    for (int i = 0; i < kWarmFrames; ++i) {
-        frame();
+        ++_frames;
     }
-    rays = 0;
-    blows = 0;
-    frames = 0;
+
+    // Rays and blows a unit a frame since warming up, and the touching pairs.
+    void Report(benchmark::State& state) const {
+        const auto perUnitFrame = [&](std::int64_t n) {
+            return _frames > 0 ? static_cast<double>(n) / static_cast<double>(_frames * _count)
+                               : 0.0;
+        };
+        state.counters["rays_perUnitFrame"] = perUnitFrame(_rays);
+        state.counters["blows_perUnitFrame"] = perUnitFrame(_blows);
+        std::size_t touching = 0;
+        for (const b2Contact* c = _world.GetContactList(); c != nullptr; c = c->GetNext()) {
+            touching += c->IsTouching() ? 1 : 0;
+        }
+        state.counters["touching"] = static_cast<double>(touching);
+    }
+
+private:
+    // Nearest fixture of the other side along a ray, as the look-ahead wants it.
+    class NearestOfCategory final : public b2RayCastCallback {
+    public:
+        explicit NearestOfCategory(std::uint16_t category) : _category(category) {}
+        float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&,
+                            float fraction) override {
+            if ((fixture->GetFilterData().categoryBits & _category) == 0) {
+                return -1.0f;
+            }
+            if (fraction < best) {
+                best = fraction;
+                body = fixture->GetBody();
+            }
+            return fraction;
+        }
+        float best = 2.0f;
+        b2Body* body = nullptr;
+
+    private:
+        std::uint16_t _category;
+    };
+
+    struct Body {
+        b2Body* body;
+        const SideFigures* figures;
+        float direction;
+        std::uint16_t enemies;
+        int swingFrames, strikeFrame, holdFrame, holdFrames;
+        int swing;      // frames into the current swing; -1 while walking
+        int hold;       // frames of cool-down left
+        float pending;  // walked since the last step
+    };
+
+    b2Body* Look(const Body& b) {
+        const b2Vec2 from =
+            b.body->GetPosition() + b2Vec2(b.pending + b.direction * b.figures->rayOffset, 0.0f);
+        NearestOfCategory nearest(b.enemies);
+        _world.RayCast(&nearest, from, from + b2Vec2(b.direction * b.figures->rayLength, 0.0f));
+        ++_rays;
+        return nearest.best <= 1.0f ? nearest.body : nullptr;
+    }
+
+    float Chance() {
+        _seed = _seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>(_seed >> 40) / static_cast<float>(1 << 24);
+    }
+
+    int _count;
+    b2World _world;
+    std::vector<Body> _bodies;
+    double _accumulator = 0.0;
+    std::int64_t _rays = 0;
+    std::int64_t _blows = 0;
+    std::int64_t _frames = 0;
+    std::uint64_t _seed = 0x9e3779b97f4a7c15ULL;
+};
+
+inline void RunFloor(benchmark::State& state, int count, const UnitFigures& figures,
+                     int lanes = kLanes, bool jammed = false) {
+    Floor floor(count, figures, lanes, jammed);
     for (auto _ : state) {
-        frame();
+        floor.Frame();
     }
-    const auto perUnitFrame = [&](std::int64_t n) {
-        return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames * count) : 0.0;
-    };
-    state.counters["rays_perUnitFrame"] = perUnitFrame(rays);
-    state.counters["blows_perUnitFrame"] = perUnitFrame(blows);
-    std::size_t touching = 0;
-    for (const b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
-        touching += c->IsTouching() ? 1 : 0;
-    }
-    state.counters["touching"] = static_cast<double>(touching);
+    floor.Report(state);
 }
 
 }  // namespace battle_bench
