@@ -1,6 +1,5 @@
 #include "platform/render/animator.h"
 
-#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/math/vec.h"
 #include "platform/render/sprite_library.h"
@@ -173,100 +172,27 @@ void Animator::Awake() {
 
 void Animator::Update() {
     const Time& time = *_clock;
-    if (_quietSleep) {
-        // Woken: the frames skipped count first, those whose update passes
-        // came before this one.
-        for (const std::int64_t through = time.FrameCount() - 1; _syncedFrame < through;
-             ++_syncedFrame) {
-            _time += _quietStep;
-        }
-        _quietSleep = false;
-    }
-    if (_useUnscaledTime) {
-        Move(time.UnscaledDeltaTime());
-        return;
-    }
-    const float seconds = time.DeltaTime();
-    Move(seconds);
-    SleepWhileQuiet(seconds);
-}
-
-void Animator::SleepWhileQuiet(float seconds) {
-    if (!(_speed > 0.0f) || _current < 0 || _frameCount == 0 || !(_frameRate > 0.0f) ||
-        !IsActiveAndEnabled()) {
-        return;
-    }
-    // The frames to come add exactly what this one did (the world wakes a
-    // sleeper when the frame time changes), so the additions Move would
-    // make tell how many of them stay short of the next thing to do.
-    const double step = static_cast<double>(seconds) * static_cast<double>(_speed);
-    const double until = std::min(_nextStepAt, _wakeAt);
-    double time = _time;
-    int quiet = 0;
-    while (quiet < kMaxSleepFrames) {
-        const double next = time + step;
-        if (!(next < until)) {
-            break;
-        }
-        time = next;
-        ++quiet;
-    }
-    if (quiet == 0) {
-        return;
-    }
-    _quietStep = step;
-    _syncedFrame = _clock->FrameCount();
-    _quietSleep = true;
-    SleepForUpdates(quiet);
-}
-
-void Animator::CatchUp() const {
-    if (!_quietSleep) {
-        return;
-    }
-    const std::int64_t through = UpdatedThroughFrame();
-    for (; _syncedFrame < through; ++_syncedFrame) {
-        _time += _quietStep;
-    }
-}
-
-void Animator::EndQuietSleep() {
-    if (!_quietSleep) {
-        return;
-    }
-    CatchUp();
-    _quietSleep = false;
-    SetUpdating(true);
-}
-
-void Animator::SetUseUnscaledTime(bool unscaled) {
-    EndQuietSleep();
-    _useUnscaledTime = unscaled;
+    Advance(_useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 
 void Animator::SetSpeed(float speed) {
-    EndQuietSleep();
     _speed = speed < 0.0f ? 0.0f : speed;
     Rest();
 }
 
 void Animator::Rest() {
-    GAME_ASSERT(!_quietSleep, "an animator rests only once awake");
     SetUpdating(!(_speed == 0.0f && _time < _nextStepAt && _time < _wakeAt));
 }
 
 void Animator::OnDisable() {
-    EndQuietSleep();  // it stands still from here
     WakeSleeper();
 }
 
 void Animator::OnDestroy() {
-    EndQuietSleep();
     WakeSleeper();
 }
 
 void Animator::AddClip(AnimationClip clip) {
-    EndQuietSleep();
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         if (_clips[i].name == clip.name) {
             _clips[i] = std::move(clip);
@@ -307,7 +233,6 @@ int Animator::FindState(std::string_view name) const {
 }
 
 bool Animator::Play(std::string_view stateName) {
-    EndQuietSleep();
     if (const int i = FindState(stateName); i >= 0) {
         _current = i;
         _time = 0.0;
@@ -342,11 +267,6 @@ Subscription Animator::RegisterEvent(const std::string& name, std::function<void
 }
 
 void Animator::Advance(float seconds) {
-    EndQuietSleep();
-    Move(seconds);
-}
-
-void Animator::Move(float seconds) {
     const std::int64_t count = _frameCount;
     if (_current < 0 || count == 0 || _frameRate <= 0.0f) {
         return;
@@ -373,7 +293,6 @@ float Animator::PassFraction() const {
 }
 
 void Animator::WakeWhenPast(float fraction, Component& sleeper) {
-    EndQuietSleep();
     if (_sleeper.Get() != &sleeper) {
         WakeSleeper();
     }

@@ -65,12 +65,11 @@ public:
     // the animator sleeps (skips its updates) until something changes it.
     void SetSpeed(float speed);
     bool UseUnscaledTime() const { return _useUnscaledTime; }
-    void SetUseUnscaledTime(bool unscaled);
+    void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
 
     // Seconds of one pass of the current state at speed 1; 0 when none.
     float CurrentStateLength() const { return _current >= 0 ? _length : 0.0f; }
     float NormalizedTime() const {
-        CatchUp();
         const float length = CurrentStateLength();
         return length > 0.0f ? static_cast<float>(_time / static_cast<double>(length)) : 0.0f;
     }
@@ -144,25 +143,11 @@ private:
     // Sleeps while an update could change nothing: at speed 0, inside the
     // frame shown and with no sleeper's fraction to look for.
     void Rest();
-    // Moves the playhead; Advance and Update without their bookkeeping.
-    void Move(float seconds);
-    // Sleeps through the coming frames of this length that would enter no
-    // new frame and reach no sleeper's fraction (SleepForUpdates).
-    void SleepWhileQuiet(float seconds);
-    // Adds to the playhead the frames a quiet sleep has skipped so far.
-    void CatchUp() const;
-    // Ahead of any change of what Move looks at: caught up and awake.
-    void EndQuietSleep();
 
     // The playhead and the playing clip's figures come first, next to what
     // the update loop reads, so that a frame which enters no new animation
     // frame reads one or two cache lines of the animator and nothing else.
-    // Seconds into the state, unwrapped; short of the frames a quiet sleep
-    // skipped (CatchUp) since _syncedFrame.
-    mutable double _time = 0.0;
-    mutable std::int64_t _syncedFrame = 0;
-    double _quietStep = 0.0;  // what each of those frames adds
-    bool _quietSleep = false;
+    double _time = 0.0;  // seconds into the state, unwrapped
     // The world's clock (set in Awake), so an update reads no entity.
     const Time* _clock = nullptr;
     // The first _time that enters a frame after _lastStep (or less).

@@ -52,16 +52,6 @@ void Component::SetUpdating(bool updating) {
     }
 }
 
-void Component::SleepForUpdates(int frames) {
-    if (_updateIndex >= 0) {
-        GetWorld().SleepUpdates(this, frames);
-    }
-}
-
-std::int64_t Component::UpdatedThroughFrame() const {
-    return GetWorld().UpdatedThroughFrame(*this);
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_entity->ActiveInHierarchy() || _destroyed) {
         // Routines never run on inactive entities; the routine is dropped.

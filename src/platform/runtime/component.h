@@ -44,17 +44,6 @@ public:
     // sleep through it (false) and wake again (true); it keeps its place
     // in the update order. Awake by default; no effect without an Update.
     void SetUpdating(bool updating);
-    // Sleeps until the update pass `frames` + 1 frames from now (`frames` at
-    // most kMaxSleepFrames), and wakes by itself for it, in its place;
-    // SetUpdating ends the sleep either way. A component that keeps time can
-    // replay the frames it skipped: it is woken at the next update pass
-    // whenever a frame's scaled delta time differs from the frame before, so
-    // every frame it skipped lasted as long as the one it fell asleep in.
-    static constexpr int kMaxSleepFrames = 254;
-    void SleepForUpdates(int frames);
-    // The last frame whose update pass has reached this component's place
-    // in the order (whether or not it was awake for it).
-    std::int64_t UpdatedThroughFrame() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

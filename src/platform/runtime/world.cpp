@@ -139,7 +139,6 @@ void World::RegisterComponent(Component* c) {
         c->_updateIndex = static_cast<std::int32_t>(_updateList.size());
         _updateList.push_back(c);
         _updateAwake.push_back(1);
-        _updateTicket.push_back(0);
     }
     if ((c->_hooks & Component::kHasFixedUpdate) != 0) {
         c->_fixedIndex = static_cast<std::int32_t>(_fixedList.size());
@@ -152,7 +151,6 @@ void World::RegisterComponent(Component* c) {
 void World::UnregisterComponent(Component* c) {
     if (c->_updateIndex >= 0) {
         _updateList[static_cast<std::size_t>(c->_updateIndex)] = nullptr;
-        ++_updateTicket[static_cast<std::size_t>(c->_updateIndex)];
         c->_updateIndex = -1;
         _updateListsDirty = true;
     }
@@ -165,51 +163,7 @@ void World::UnregisterComponent(Component* c) {
 
 void World::SetUpdating(Component* c, bool updating) {
     if (c->_updateIndex >= 0) {
-        const auto i = static_cast<std::size_t>(c->_updateIndex);
-        _updateAwake[i] = updating ? 1 : 0;
-        ++_updateTicket[i];  // ends a sleep for frames
-    }
-}
-
-void World::SleepUpdates(Component* c, int frames) {
-    SetUpdating(c, frames <= 0);
-    if (frames <= 0 || c->_updateIndex < 0) {
-        return;
-    }
-    // Woken at the update pass of the frame after the last one skipped,
-    // never in this frame's slot, which may have been emptied already.
-    const auto skipped = static_cast<std::int64_t>(std::min(frames, Component::kMaxSleepFrames));
-    const auto slot = static_cast<std::size_t>(_time._frameCount + skipped + 1) % kWakeWheelSize;
-    const auto index = static_cast<std::uint32_t>(c->_updateIndex);
-    _wakeWheel[slot].push_back({index, _updateTicket[index]});
-    ++_timedSleepers;
-}
-
-std::int64_t World::UpdatedThroughFrame(const Component& c) const {
-    if (_inUpdatePass) {
-        const bool passed =
-            c._updateIndex >= 0 && static_cast<std::size_t>(c._updateIndex) < _updateCursor;
-        return passed ? _time._frameCount : _time._frameCount - 1;
-    }
-    return _updatedThroughFrame;
-}
-
-void World::WakeSleepers(std::vector<TimedSleeper>& bucket) {
-    for (const TimedSleeper& s : bucket) {
-        if (_updateTicket[s.index] == s.ticket) {
-            _updateAwake[s.index] = 1;
-        }
-    }
-    _timedSleepers -= bucket.size();
-    bucket.clear();
-}
-
-void World::WakeAllSleepers() {
-    for (auto& bucket : _wakeWheel) {
-        if (_timedSleepers == 0) {
-            return;
-        }
-        WakeSleepers(bucket);
+        _updateAwake[static_cast<std::size_t>(c->_updateIndex)] = updating ? 1 : 0;
     }
 }
 
@@ -371,43 +325,27 @@ void World::CompactUpdateLists() {
     if (!_updateListsDirty) {
         return;
     }
-    // Drops the emptied places, keeping the order.
-    _compactedIndex.assign(_updateList.size(), -1);
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < _updateList.size(); ++i) {
-        if (Component* c = _updateList[i]) {
-            c->_updateIndex = static_cast<std::int32_t>(out);
-            _compactedIndex[i] = static_cast<std::int32_t>(out);
-            _updateAwake[out] = _updateAwake[i];
-            _updateTicket[out] = _updateTicket[i];
-            _updateList[out++] = c;
-        }
-    }
-    _updateList.resize(out);
-    _updateAwake.resize(out);
-    _updateTicket.resize(out);
-    // Timed sleepers move with their places; those of emptied places go.
-    for (std::vector<TimedSleeper>& bucket : _wakeWheel) {
-        if (bucket.empty()) {
-            continue;
-        }
-        std::size_t kept = 0;
-        for (const TimedSleeper& s : bucket) {
-            if (const std::int32_t moved = _compactedIndex[s.index]; moved >= 0) {
-                bucket[kept++] = {static_cast<std::uint32_t>(moved), s.ticket};
+    // Drops the emptied places, keeping the order; `awake`, when given,
+    // is parallel to the list and moves with it.
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index,
+                      std::vector<std::uint8_t>* awake) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (Component* c = list[i]) {
+                c->*index = static_cast<std::int32_t>(out);
+                if (awake != nullptr) {
+                    (*awake)[out] = (*awake)[i];
+                }
+                list[out++] = c;
             }
         }
-        _timedSleepers -= bucket.size() - kept;
-        bucket.resize(kept);
-    }
-    out = 0;
-    for (Component* c : _fixedList) {
-        if (c != nullptr) {
-            c->_fixedIndex = static_cast<std::int32_t>(out);
-            _fixedList[out++] = c;
+        list.resize(out);
+        if (awake != nullptr) {
+            awake->resize(out);
         }
-    }
-    _fixedList.resize(out);
+    };
+    compact(_updateList, &Component::_updateIndex, &_updateAwake);
+    compact(_fixedList, &Component::_fixedIndex, nullptr);
     _updateListsDirty = false;
 }
 
@@ -466,18 +404,6 @@ void World::RunFixedUpdates() {
 }
 
 void World::RunUpdates() {
-    if (_timedSleepers != 0) {
-        WakeSleepers(_wakeWheel[static_cast<std::size_t>(_time._frameCount) % kWakeWheelSize]);
-    }
-    // Ends the pass also if an Update throws.
-    struct PassScope {
-        World& world;
-        explicit PassScope(World& w) : world(w) { world._inUpdatePass = true; }
-        ~PassScope() {
-            world._inUpdatePass = false;
-            world._updatedThroughFrame = world._time._frameCount;
-        }
-    } pass(*this);
     const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (_updateAwake[i] == 0) {
@@ -486,7 +412,6 @@ void World::RunUpdates() {
         Component* c = _updateList[i];
         // IsActiveAndEnabled, spelt out so the loop makes no call for it.
         if (c != nullptr && c->_started && c->_enabled && !c->_destroyed && c->_entityLive) {
-            _updateCursor = i;
             c->Update();
         }
     }
@@ -500,12 +425,6 @@ void World::Step(float unscaledDeltaSeconds) {
     _time._realTime += static_cast<double>(unscaled);
     _time._time += static_cast<double>(scaled);
     ++_time._frameCount;
-    // Components asleep for frames count on each frame they skip lasting
-    // as long as the one they fell asleep in.
-    if (scaled != _lastDeltaTime) {
-        _lastDeltaTime = scaled;
-        WakeAllSleepers();
-    }
 
     _mainThread.Drain();
     _time._inInputPhase = true;

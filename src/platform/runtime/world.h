@@ -168,14 +168,6 @@ private:
     void OnBecameInactive(Entity* e);
     void ActivateComponent(Component* c);
     void SetUpdating(Component* c, bool updating);
-    void SleepUpdates(Component* c, int frames);
-    std::int64_t UpdatedThroughFrame(const Component& c) const;
-    struct TimedSleeper {
-        std::uint32_t index;   // in the update list
-        std::uint32_t ticket;  // its place's ticket when it fell asleep
-    };
-    void WakeSleepers(std::vector<TimedSleeper>& bucket);
-    void WakeAllSleepers();
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
     void RunStarts();
@@ -201,24 +193,6 @@ private:
     // Parallel to _updateList: 0 while its component sleeps (SetUpdating),
     // so a sleeping one costs the loop no visit to the component.
     std::vector<std::uint8_t> _updateAwake;
-    // Parallel too: bumped at every change of a place's updating, so that a
-    // timed sleep ended early is known for it.
-    std::vector<std::uint32_t> _updateTicket;
-    // Components asleep for a number of frames (SleepForUpdates), by the
-    // frame they wake in: a frame's slot is emptied at its update pass. An
-    // entry whose ticket is not its place's any more was cancelled.
-    static constexpr std::size_t kWakeWheelSize = 256;
-    static_assert(Component::kMaxSleepFrames + 2 <= kWakeWheelSize,
-                  "a sleeper never waits for the slot being emptied");
-    std::array<std::vector<TimedSleeper>, kWakeWheelSize> _wakeWheel;
-    std::vector<std::int32_t> _compactedIndex;  // scratch of CompactUpdateLists
-    std::size_t _timedSleepers = 0;
-    float _lastDeltaTime = -1.0f;  // the scaled frame time of the frame before
-    // Where the update pass is: while it runs, the place of the component
-    // being updated; after it, the frame it covered.
-    bool _inUpdatePass = false;
-    std::size_t _updateCursor = 0;
-    std::int64_t _updatedThroughFrame = 0;
     std::vector<Component*> _fixedList;
     bool _updateListsDirty = false;
     std::vector<Ref<Component>> _startQueue;
