@@ -354,7 +354,7 @@ void Animator::EnterFrames() {
     FindNextStep();
     ShowFrame(static_cast<int>(loop ? step % count : step));
 
-    if (!_hasEvents) {
+    if (_boundCount == 0) {
         return;
     }
     // Events run game code, which may Play another state: stop at once then.
@@ -416,7 +416,6 @@ void Animator::TakeCurrentFigures() {
     _frameRate = f.frameRate;
     _length = f.length;
     _loop = f.loop;
-    _hasEvents = f.boundCount != 0;
     _eventFrames = f.eventFrames;
     FindNextStep();
 }

@@ -164,7 +164,6 @@ private:
     float _speed = 1.0f;
     int _current = -1;
     bool _loop = true;
-    bool _hasEvents = false;
     bool _useUnscaledTime = false;
     float _length = 0.0f;
     std::uint64_t _plays = 0;  // bumped by Play, so events can tell a restart
